@@ -1,0 +1,31 @@
+# engine/ and realtime/ never include client/ or server/; client/ never includes server/.
+set(rules
+  "engine|client/|server/|realtime/"
+  "realtime|client/|server/|engine/"
+  "client|server/|"
+)
+set(failed FALSE)
+foreach(rule IN LISTS rules)
+  string(REPLACE "|" ";" parts "${rule}")
+  list(GET parts 0 layer)
+  list(SUBLIST parts 1 -1 forbidden)
+  file(GLOB_RECURSE sources "${ROOT}/${layer}/*.h" "${ROOT}/${layer}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    foreach(line IN LISTS includes)
+      foreach(prefix IN LISTS forbidden)
+        if(prefix STREQUAL "")
+          continue()
+        endif()
+        if(line MATCHES "[\"<]${prefix}")
+          file(RELATIVE_PATH rel "${ROOT}" "${source}")
+          message(SEVERE_ERROR "layer rule broken: ${rel} includes ${prefix}: ${line}")
+          set(failed TRUE)
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "layer check failed")
+endif()

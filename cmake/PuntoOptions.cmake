@@ -1,0 +1,55 @@
+# Compiler settings shared by every target of the project.
+add_library(punto_warnings INTERFACE)
+target_compile_options(punto_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+if(PUNTO_WERROR)
+  target_compile_options(punto_warnings INTERFACE -Werror)
+endif()
+
+if(PUNTO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# A library of one layer: its sources, the layer libraries it may use, and the
+# third-party libraries it links. Every header is included from the repository root
+# ("engine/scene/Node.h"), so the include path is the root for all.
+function(punto_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE punto_warnings ${ARG_PRIVATE})
+endfunction()
+
+# One test program: GoogleTest cases discovered into CTest.
+function(punto_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 60)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main punto_warnings)
+  target_compile_definitions(${name} PRIVATE PUNTO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PUNTO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
+    DISCOVERY_TIMEOUT 30)
+endfunction()
+
+# The layer rule, checked on every build: a wrong include fails it.
+function(punto_add_layer_check)
+  add_custom_target(layer_check ALL
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+    COMMENT "Checking that each layer includes only the layers below it")
+endfunction()
+
+# Adds every direct sub-folder that has a CMakeLists.txt, in name order. Targets may
+# name libraries of folders added later: CMake resolves them when it generates.
+macro(punto_add_subfolders)
+  file(GLOB _punto_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _punto_children)
+  foreach(_punto_child IN LISTS _punto_children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_punto_child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_punto_child}/CMakeLists.txt)
+      add_subdirectory(${_punto_child})
+    endif()
+  endforeach()
+endmacro()
