@@ -44,11 +44,27 @@ endfunction()
 
 # Adds every direct sub-folder that has a CMakeLists.txt, in name order. Targets may
 # name libraries of folders added later: CMake resolves them when it generates.
+# PUNTO_ONLY_FOLDERS (a list of folders relative to the source root, e.g. "engine;tests/engine")
+# limits a build to those folders and their parents, for working on one layer while another is
+# half-written.
+set(PUNTO_ONLY_FOLDERS "" CACHE STRING "Build only these folders (empty: all)")
 macro(punto_add_subfolders)
   file(GLOB _punto_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT _punto_children)
   foreach(_punto_child IN LISTS _punto_children)
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_punto_child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_punto_child}/CMakeLists.txt)
+    set(_punto_wanted TRUE)
+    if(PUNTO_ONLY_FOLDERS)
+      file(RELATIVE_PATH _punto_rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${_punto_child})
+      set(_punto_wanted FALSE)
+      foreach(_punto_only IN LISTS PUNTO_ONLY_FOLDERS)
+        string(FIND "${_punto_only}/" "${_punto_rel}/" _punto_at)
+        string(FIND "${_punto_rel}/" "${_punto_only}/" _punto_under)
+        if(_punto_at EQUAL 0 OR _punto_under EQUAL 0)
+          set(_punto_wanted TRUE)
+        endif()
+      endforeach()
+    endif()
+    if(_punto_wanted AND IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_punto_child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_punto_child}/CMakeLists.txt)
       add_subdirectory(${_punto_child})
     endif()
   endforeach()
