@@ -42,8 +42,8 @@ struct Ticker : Component {
 
 TEST(Component, LifecycleRunsInOrderAndWaitsForTheSceneAndActivity)
 {
+    std::vector<std::string> log; // outlives the scene, whose teardown still logs
     Scene scene;
-    std::vector<std::string> log;
     Template make = [&] {
         auto node = std::make_unique<Node>("Made");
         node->addComponent<Recorder>(log, "r");
@@ -76,8 +76,8 @@ TEST(Component, LifecycleRunsInOrderAndWaitsForTheSceneAndActivity)
 
 TEST(Component, DeferredDestroyEmptiesRefsAtTheEndOfTheFrame)
 {
+    std::vector<std::string> log; // outlives the scene, whose teardown still logs
     Scene scene;
-    std::vector<std::string> log;
     Node& parent = scene.root().createChild("Parent");
     Node& child = parent.createChild("Child");
     auto& recorder = child.addComponent<Recorder>(log, "child");
@@ -125,8 +125,8 @@ TEST(Component, RoutinesStopWithTheirOwner)
 
 TEST(Component, AComponentRemovedDuringAFrameEndsAtItsEnd)
 {
+    std::vector<std::string> log; // outlives the scene, whose teardown still logs
     Scene scene;
-    std::vector<std::string> log;
     Node& node = scene.root().createChild("Host");
     auto& recorder = node.addComponent<Recorder>(log, "r");
     scene.advance(0.016);
@@ -139,8 +139,8 @@ TEST(Component, AComponentRemovedDuringAFrameEndsAtItsEnd)
 
 TEST(Component, ChildrenAddedDuringAFrameStartOnTheNext)
 {
+    std::vector<std::string> log; // outlives the scene, whose teardown still logs
     Scene scene;
-    std::vector<std::string> log;
     struct Spawner : Component {
         std::vector<std::string>* log;
         explicit Spawner(std::vector<std::string>& out) : log(&out) { }
