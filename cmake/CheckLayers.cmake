@@ -1,3 +1,4 @@
+cmake_policy(SET CMP0007 NEW)
 # engine/ and realtime/ never include client/ or server/; client/ never includes server/.
 set(rules
   "engine|client/|server/|realtime/"
