@@ -1,6 +1,7 @@
 # Compiler settings shared by every target of the project.
 add_library(punto_warnings INTERFACE)
-target_compile_options(punto_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+target_compile_options(punto_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 if(PUNTO_WERROR)
   target_compile_options(punto_warnings INTERFACE -Werror)
 endif()
@@ -9,6 +10,34 @@ if(PUNTO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+if(PUNTO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "PUNTO_FUZZ needs clang (the fuzz preset sets it)")
+  endif()
+  # Everything is instrumented for coverage and checked by the sanitizers; only the fuzz
+  # targets link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# A libFuzzer target, run by CTest for a bounded time (PUNTO_FUZZ_SECONDS) on a scratch corpus
+# seeded from the given folder.
+set(PUNTO_FUZZ_SECONDS 20 CACHE STRING "How long CTest runs each fuzz target")
+function(punto_fuzzer name)
+  cmake_parse_arguments(ARG "" "SEEDS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fuzzers ${name})
+  set(corpus ${PROJECT_BINARY_DIR}/fuzz-corpus/${name})
+  # A fresh corpus each run, seeded from the committed examples when there are some.
+  add_test(NAME ${name}
+    COMMAND sh -c "rm -rf '${corpus}' && mkdir -p '${corpus}' && exec \"$0\" -max_total_time=${PUNTO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 '${corpus}' ${ARG_SEEDS}"
+      $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS fuzz
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
 
 # A library of one layer: its sources, the layer libraries it may use, and the
 # third-party libraries it links. Every header is included from the repository root

@@ -181,8 +181,9 @@ bool Resources::exists(std::string_view path)
         return false;
     if (cache_.count(*normal) || findFile(*normal) || generators_.count(*normal))
         return true;
-    auto [parent, name] = splitParent(*normal);
+    auto [parent, leaf] = splitParent(*normal);
     std::string folder(parent);
+    std::string name(leaf); // a copy: lambdas may not capture structured bindings on every compiler
     runFolderGenerator(folder);
     auto it = generatedFolders_.find(folder);
     return it != generatedFolders_.end()
