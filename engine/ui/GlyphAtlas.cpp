@@ -1,0 +1,97 @@
+#include "engine/ui/GlyphAtlas.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+constexpr int Border = 1;
+}
+
+GlyphAtlas::GlyphAtlas(int size)
+    : size_(std::max(size, 64))
+    , picture_(std::make_shared<Picture>(size_, size_))
+{
+    // Transparent white, so that linear filtering at a glyph's edge blends towards white and
+    // not towards black.
+    picture_->fill({ 255, 255, 255, 0 });
+}
+
+void GlyphAtlas::clear()
+{
+    picture_->fill({ 255, 255, 255, 0 });
+    shelfY_ = 0;
+    shelfHeight_ = 0;
+    cursorX_ = 0;
+    ++version_;
+    ++generation_;
+    writes_.clear();
+    oldestKnown_ = version_;
+}
+
+std::optional<PixelRect> GlyphAtlas::changedSince(std::uint64_t version) const
+{
+    if (version < oldestKnown_)
+        return std::nullopt;
+    int x0 = size_, y0 = size_, x1 = 0, y1 = 0;
+    for (const Write& w : writes_) {
+        if (w.version <= version)
+            continue;
+        x0 = std::min(x0, w.rect.x);
+        y0 = std::min(y0, w.rect.y);
+        x1 = std::max(x1, w.rect.x + w.rect.width);
+        y1 = std::max(y1, w.rect.y + w.rect.height);
+    }
+    if (x1 <= x0 || y1 <= y0)
+        return PixelRect { 0, 0, 0, 0 };
+    return PixelRect { x0, y0, x1 - x0, y1 - y0 };
+}
+
+std::optional<PixelRect> GlyphAtlas::allocate(int width, int height)
+{
+    int w = width + 2 * Border;
+    int h = height + 2 * Border;
+    if (width <= 0 || height <= 0 || w > size_ || h > size_)
+        return std::nullopt;
+    if (cursorX_ + w > size_) {
+        shelfY_ += shelfHeight_;
+        shelfHeight_ = 0;
+        cursorX_ = 0;
+    }
+    if (shelfY_ + h > size_) {
+        spdlog::info("glyph atlas: {}x{} is full; starting it again", size_, size_);
+        clear();
+    }
+    PixelRect rect { cursorX_ + Border, shelfY_ + Border, width, height };
+    cursorX_ += w;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    return rect;
+}
+
+void GlyphAtlas::write(const PixelRect& rect, const std::uint8_t* coverage, int pitch)
+{
+    auto& pixels = picture_->pixels();
+    for (int y = 0; y < rect.height; ++y) {
+        const std::uint8_t* src = coverage + static_cast<std::ptrdiff_t>(y) * pitch;
+        std::uint8_t* dst = &pixels[(static_cast<std::size_t>(rect.y + y) * size_ + rect.x) * 4];
+        for (int x = 0; x < rect.width; ++x) {
+            dst[x * 4 + 0] = 255;
+            dst[x * 4 + 1] = 255;
+            dst[x * 4 + 2] = 255;
+            dst[x * 4 + 3] = src[x];
+        }
+    }
+    ++version_;
+    // A short memory is enough: a renderer that fell further behind sends the whole picture.
+    constexpr std::size_t Remembered = 4096;
+    if (writes_.size() >= Remembered) {
+        oldestKnown_ = writes_[writes_.size() / 2].version;
+        writes_.erase(writes_.begin(), writes_.begin() + static_cast<std::ptrdiff_t>(writes_.size() / 2));
+    }
+    writes_.push_back({ version_, rect });
+}
+
+} // namespace engine

@@ -1,0 +1,112 @@
+#include "engine/ui/Layout.h"
+
+#include "engine/scene/Node.h"
+#include "engine/ui/Anchor.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+template<typename T>
+T* live(const Node& node)
+{
+    for (auto& c : node.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->isActiveAndEnabled())
+            return t;
+    return nullptr;
+}
+
+float along(Vec2 v, Axis axis)
+{
+    return axis == Axis::Horizontal ? v.x : v.y;
+}
+
+void fitPass(Node& node, Axis axis, LayoutContext& context)
+{
+    for (auto& child : node.children())
+        if (child->activeSelf())
+            fitPass(*child, axis, context);
+    auto* fitter = live<ContentSizeFitter>(node);
+    if (!fitter)
+        return;
+    FitMode mode = axis == Axis::Horizontal ? fitter->horizontalFit : fitter->verticalFit;
+    if (mode == FitMode::Unconstrained)
+        return;
+    float extent = mode == FitMode::MinSize ? context.minimum(node, axis) : context.preferred(node, axis);
+    Vec2 size = node.size();
+    (axis == Axis::Horizontal ? size.x : size.y) = extent;
+    node.setSize(size);
+}
+
+void arrangePass(Node& node, Axis axis, LayoutContext& context)
+{
+    if (auto* anchor = live<Anchor>(node))
+        anchor->apply(axis == Axis::Horizontal ? 0 : 1);
+    if (auto* group = live<LayoutGroup>(node))
+        group->arrange(axis, context);
+    for (auto& child : node.children())
+        if (child->activeSelf())
+            arrangePass(*child, axis, context);
+}
+
+} // namespace
+
+float LayoutContext::minimum(Node& node, Axis axis)
+{
+    if (auto* e = live<LayoutElement>(node)) {
+        float m = axis == Axis::Horizontal ? e->minWidth : e->minHeight;
+        if (m >= 0)
+            return m;
+    }
+    return 0;
+}
+
+float LayoutContext::flexible(Node& node, Axis axis)
+{
+    if (auto* e = live<LayoutElement>(node)) {
+        float f = axis == Axis::Horizontal ? e->flexibleWidth : e->flexibleHeight;
+        return std::max(f, 0.0f);
+    }
+    return 0;
+}
+
+float LayoutContext::preferred(Node& node, Axis axis)
+{
+    auto& memo = preferred_[static_cast<int>(axis)];
+    if (auto it = memo.find(&node); it != memo.end())
+        return it->second;
+    float value = along(node.size(), axis);
+    bool known = false;
+    if (auto* e = live<LayoutElement>(node)) {
+        float p = axis == Axis::Horizontal ? e->preferredWidth : e->preferredHeight;
+        if (p >= 0) {
+            value = p;
+            known = true;
+        }
+    }
+    if (!known) {
+        if (auto* group = live<LayoutGroup>(node))
+            value = group->preferredSize(axis, *this);
+        else if (auto* text = live<Text>(node))
+            value = axis == Axis::Horizontal ? text->preferredWidth() : text->preferredHeight();
+    }
+    value = std::max(value, minimum(node, axis));
+    memo.emplace(&node, value);
+    return value;
+}
+
+void Layout::rebuild(Node& root)
+{
+    for (Axis axis : { Axis::Horizontal, Axis::Vertical }) {
+        LayoutContext context;
+        fitPass(root, axis, context);
+        arrangePass(root, axis, context);
+    }
+}
+
+} // namespace engine

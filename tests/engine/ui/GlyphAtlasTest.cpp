@@ -1,0 +1,47 @@
+#include "engine/ui/GlyphAtlas.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace engine;
+
+TEST(GlyphAtlas, PacksGlyphsApartAndTellsWhatChanged)
+{
+    GlyphAtlas atlas(64);
+    std::vector<std::uint8_t> coverage(10 * 12, 200);
+    std::uint64_t start = atlas.version();
+    auto a = atlas.allocate(10, 12);
+    auto b = atlas.allocate(10, 12);
+    ASSERT_TRUE(a && b);
+    EXPECT_GE(b->x, a->x + a->width + 1) << "a transparent border keeps neighbours from bleeding";
+    atlas.write(*a, coverage.data(), 10);
+    std::uint64_t afterA = atlas.version();
+    atlas.write(*b, coverage.data(), 10);
+    EXPECT_EQ(atlas.picture()->pixel(a->x, a->y), (Picture::Pixel { 255, 255, 255, 200 }));
+    EXPECT_EQ(atlas.picture()->pixel(a->x - 1, a->y)[3], 0);
+
+    auto sinceA = atlas.changedSince(afterA);
+    ASSERT_TRUE(sinceA);
+    EXPECT_EQ(*sinceA, *b) << "only the second glyph changed after the first was written";
+    auto sinceStart = atlas.changedSince(start);
+    ASSERT_TRUE(sinceStart);
+    EXPECT_EQ(sinceStart->x, a->x);
+    EXPECT_EQ(sinceStart->width, b->x + b->width - a->x);
+    EXPECT_EQ(atlas.changedSince(atlas.version())->width, 0) << "nothing changed since now";
+}
+
+TEST(GlyphAtlas, AFullAtlasStartsAgain)
+{
+    GlyphAtlas atlas(64);
+    std::uint64_t generation = atlas.generation();
+    std::uint64_t before = atlas.version();
+    int placed = 0;
+    while (atlas.generation() == generation && placed < 100) {
+        ASSERT_TRUE(atlas.allocate(20, 20));
+        ++placed;
+    }
+    EXPECT_EQ(placed, 5) << "two shelves of two 22-unit cells fit in 64, the fifth starts a new atlas";
+    EXPECT_FALSE(atlas.changedSince(before)) << "a renderer that saw the old atlas must send all of it";
+    EXPECT_FALSE(atlas.allocate(80, 10)) << "a glyph larger than the atlas has no room";
+}
