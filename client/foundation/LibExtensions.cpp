@@ -1,6 +1,7 @@
 #include "client/foundation/LibExtensions.h"
 
 #include "engine/scene/Node.h"
+#include "engine/ui/PointerDownTrigger.h"
 
 #include <array>
 #include <charconv>
@@ -315,6 +316,17 @@ std::string LibExtensions::charDigit(Decimal number, bool IsConvertToChar)
     if (number >= 100'000)
         return formatUpToTwoDecimals(number / 1'000) + "K";
     return formatUpToTwoDecimals(number);
+}
+
+void LibExtensions::ToAddEvent(engine::Node& object, TriggerEventKind kind, std::function<void()> action)
+{
+    (void)kind;
+    if (!action)
+        return;
+    auto* trigger = object.getComponent<engine::PointerDownTrigger>();
+    if (!trigger)
+        trigger = &object.addComponent<engine::PointerDownTrigger>();
+    trigger->onPress.subscribe([action = std::move(action)](const engine::PointerEvent&) { action(); });
 }
 
 TransformClone LibExtensions::Clone(const engine::Node& element)

@@ -7,6 +7,7 @@
 #include "client/foundation/TransformClone.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ class Node;
 }
 
 namespace punto {
+
+// The kinds of pointer event an object can be given an action for.
+enum class TriggerEventKind { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, Drag, Drop, Scroll, Select };
 
 // Text extensions: rich-text tags, shortening, replacement, word and number forms, and the
 // placement snapshot of a UI element. Every text operation returns a new text and leaves its
@@ -108,6 +112,11 @@ struct LibExtensions {
     // A snapshot of the element's placement: world position, local scale, pivot, world
     // rotation and the width and height of its rectangle; RowIndex and CardIndex stay 0.
     static TransformClone Clone(const engine::Node& element);
+
+    // Gives the object an action run when a pointer goes down on it. The entry is always a
+    // pointer-down one, whatever kind is asked for: the game's callers rely on the press, not
+    // on a release.
+    static void ToAddEvent(engine::Node& object, TriggerEventKind kind, std::function<void()> action);
 
     // "0.##": at most two decimals, rounded half away from zero on the shortest decimal text
     // of the value, trailing decimal zeros dropped.

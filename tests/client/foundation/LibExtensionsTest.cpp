@@ -2,6 +2,9 @@
 #include "client/foundation/LibExtensions.h"
 
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -195,3 +198,25 @@ TEST(LibExtensions, CloneTakesWorldPlacementAndLocalScale)
 
 } // namespace
 } // namespace punto
+
+TEST(LibExtensions, ToAddEventActsOnThePressWhateverKindIsAsked)
+{
+    engine::Scene scene;
+    auto& events = scene.root().addComponent<engine::EventSystem>();
+    engine::Node& seat = scene.root().createChild("Seat");
+    seat.setSize({ 100, 100 });
+    seat.addComponent<engine::Image>();
+    int presses = 0;
+    punto::LibExtensions::ToAddEvent(seat, punto::TriggerEventKind::PointerClick, [&] { ++presses; });
+    punto::LibExtensions::ToAddEvent(seat, punto::TriggerEventKind::PointerUp, [&] { presses += 10; });
+
+    events.input().pushPointerDown(10, 10);
+    scene.advance(1.0 / 60);
+    EXPECT_EQ(presses, 11) << "both entries run at the press, with no release";
+    events.input().pushPointerUp(10, 10);
+    scene.advance(1.0 / 60);
+    EXPECT_EQ(presses, 11);
+    events.input().pushPointerDown(400, 400);
+    scene.advance(1.0 / 60);
+    EXPECT_EQ(presses, 11) << "a press elsewhere does nothing";
+}
