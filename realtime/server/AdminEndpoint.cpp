@@ -1,0 +1,79 @@
+#include "realtime/server/AdminEndpoint.h"
+
+#include "realtime/protocol/Json.h"
+#include "realtime/server/Hmac.h"
+
+#include <httplib.h>
+#include <spdlog/spdlog.h>
+
+#include <stdexcept>
+
+namespace realtime {
+
+AdminEndpoint::AdminEndpoint(std::string operatorToken, MaintenanceHandler onMaintenance)
+    : operatorToken_(std::move(operatorToken)), onMaintenance_(std::move(onMaintenance))
+{
+}
+
+AdminEndpoint::~AdminEndpoint()
+{
+    stop();
+}
+
+std::uint16_t AdminEndpoint::start(std::uint16_t port)
+{
+    server_ = std::make_unique<httplib::Server>();
+    server_->set_payload_max_length(64 * 1024);
+    server_->Post("/admin/maintenance", [this](const httplib::Request& request, httplib::Response& response) {
+        std::string authorization = request.get_header_value("Authorization");
+        const std::string prefix = "Bearer ";
+        bool authorized = authorization.size() > prefix.size() && authorization.compare(0, prefix.size(), prefix) == 0 &&
+                          constantTimeEquals(authorization.substr(prefix.size()), operatorToken_);
+        if (!authorized) {
+            spdlog::warn("admin endpoint: refused a maintenance notice from {} without the operator token",
+                         request.remote_addr);
+            response.status = 401;
+            response.set_content(R"({"error":"unauthorized"})", "application/json");
+            return;
+        }
+        Json body = Json::parse(request.body, nullptr, false);
+        auto text = [&](const char* key) {
+            auto it = body.find(key);
+            return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        if (!body.is_object() || !body.contains("Msg") || !body["Msg"].is_string()) {
+            response.status = 400;
+            response.set_content(R"({"error":"the body must be a JSON object with a text \"Msg\""})",
+                                 "application/json");
+            return;
+        }
+        MaintenanceNotice notice;
+        notice.title = text("Title");
+        notice.message = text("Msg");
+        notice.koreanMessage = text("KorMsg");
+        notice.startDate = text("StartDate");
+        notice.stopDate = text("StopDate");
+        notice.active = !body.contains("Status") || !body["Status"].is_boolean() || body["Status"].get<bool>();
+        std::size_t delivered = onMaintenance_(notice);
+        spdlog::info("admin endpoint: maintenance notice sent to {} connections", delivered);
+        response.status = 202;
+        response.set_content(Json{{"delivered", delivered}}.dump(), "application/json");
+    });
+    int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound <= 0)
+        throw std::runtime_error("the admin endpoint cannot bind 127.0.0.1:" + std::to_string(port));
+    thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+    spdlog::info("admin endpoint on 127.0.0.1:{}", bound);
+    return static_cast<std::uint16_t>(bound);
+}
+
+void AdminEndpoint::stop()
+{
+    if (server_)
+        server_->stop();
+    if (thread_.joinable())
+        thread_.join();
+    server_.reset();
+}
+
+} // namespace realtime

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "realtime/server/PushedAnswers.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace realtime {
+
+// The operator's HTTP endpoint, on loopback only:
+//   POST /admin/maintenance   Authorization: Bearer <operator token>
+//   body {"Title", "Msg", "KorMsg", "StartDate", "StopDate", "Status"} (all optional
+//   but "Msg") -> 202 {"delivered": <connections told>}
+// A wrong or missing token gets 401; a body that is not such an object gets 400.
+class AdminEndpoint {
+public:
+    using MaintenanceHandler = std::function<std::size_t(const MaintenanceNotice&)>;
+
+    AdminEndpoint(std::string operatorToken, MaintenanceHandler onMaintenance);
+    ~AdminEndpoint();
+
+    // Binds 127.0.0.1:port (0 picks a free port) and serves on a thread of its own.
+    // Returns the bound port; throws std::runtime_error when it cannot bind.
+    std::uint16_t start(std::uint16_t port);
+    void stop();
+
+private:
+    std::string operatorToken_;
+    MaintenanceHandler onMaintenance_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+};
+
+} // namespace realtime

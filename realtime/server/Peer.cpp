@@ -1,0 +1,406 @@
+#include "realtime/server/Peer.h"
+
+#include "realtime/server/PushedAnswers.h"
+#include "realtime/server/Room.h"
+
+#include <spdlog/spdlog.h>
+
+namespace realtime {
+
+namespace {
+
+std::shared_ptr<const std::string> encode(const protocol::ServerMessage& message, std::optional<std::uint32_t> id)
+{
+    return std::make_shared<const std::string>(protocol::serialize(message, id));
+}
+
+template <class... Handlers> struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+template <class... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
+
+} // namespace
+
+Peer::Peer(ServerContext& context, std::shared_ptr<PeerLink> link, std::string connectionId)
+    : context_(context), link_(std::move(link)), connectionId_(std::move(connectionId)),
+      rateLimiter_(context.limits.messagesPerSecond, context.limits.messageBurst),
+      refusals_(context.limits.messagesPerSecond, context.limits.messageBurst)
+{
+}
+
+void Peer::deliver(std::shared_ptr<const std::string> text, protocol::Delivery delivery)
+{
+    if (!closed_)
+        link_->send(std::move(text), delivery);
+}
+
+void Peer::send(const protocol::ServerMessage& message, std::optional<std::uint32_t> id)
+{
+    deliver(encode(message, id), protocol::Delivery::Reliable);
+}
+
+void Peer::pushAnswer(const std::string& name, const std::string& answerText)
+{
+    protocol::WebRpcResponse response;
+    response.name = name;
+    response.parameters = Json{{"0", answerText}};
+    send(response);
+}
+
+std::string Peer::signedInUser() const
+{
+    std::lock_guard lock(userMutex_);
+    return user_;
+}
+
+void Peer::signedInElsewhere(const std::string& user)
+{
+    {
+        std::lock_guard lock(userMutex_);
+        if (user_ != user)
+            return;
+        user_.clear();
+    }
+    spdlog::info("connection {}: its user signed in on another connection; sending n_logout", connectionId_);
+    pushAnswer(pushed_answers::LogoutName, pushed_answers::logout());
+}
+
+void Peer::onText(std::string_view text)
+{
+    if (closed_)
+        return;
+    auto now = context_.scheduler.now();
+    if (!rateLimiter_.allow(now)) {
+        // One error per run of refused messages, so that a flood is not answered
+        // with a flood; a client that keeps on flooding is cut off.
+        if (++rateLimitedInARow_ == 1)
+            fail(ErrorCode::RateLimited, "too many messages; this one was dropped", {}, std::nullopt);
+        if (!refusals_.allow(now)) {
+            spdlog::warn("connection {} ({}): closed for flooding", connectionId_, link_->remoteAddress());
+            link_->close("rate limit exceeded");
+        }
+        return;
+    }
+    rateLimitedInARow_ = 0;
+
+    protocol::ClientEnvelope envelope{std::nullopt, protocol::LeaveLobby{}};
+    try {
+        envelope = protocol::parseClientMessage(text);
+    } catch (const ProtocolError& error) {
+        spdlog::info("connection {}: refused a message ({}): {}", connectionId_, errorCodeName(error.code()),
+                     error.what());
+        fail(error.code(), error.what(), {}, std::nullopt);
+        countProtocolError();
+        return;
+    }
+    std::string_view op = protocol::operationName(envelope.message);
+    try {
+        handle(envelope);
+    } catch (const ProtocolError& error) {
+        spdlog::info("connection {}: {} refused ({}): {}", connectionId_, op, errorCodeName(error.code()),
+                     error.what());
+        fail(error.code(), error.what(), op, envelope.id);
+        if (error.code() == ErrorCode::InvalidArgument || error.code() == ErrorCode::NotReady)
+            countProtocolError();
+    } catch (const std::exception& error) {
+        spdlog::error("connection {}: {} failed: {}", connectionId_, op, error.what());
+        fail(ErrorCode::InternalError, "the server could not carry out the request", op, envelope.id);
+    }
+}
+
+void Peer::onClosed()
+{
+    if (closed_.exchange(true))
+        return;
+    if (room_) {
+        room_->drop(actor_);
+        room_.reset();
+    }
+    std::string user = signedInUser();
+    if (!user.empty())
+        context_.signIns.signOut(user, this);
+    context_.connections.remove(connectionId_);
+    spdlog::debug("connection {} closed", connectionId_);
+}
+
+void Peer::fail(ErrorCode code, const std::string& message, std::string_view op, std::optional<std::uint32_t> id)
+{
+    send(protocol::ErrorNotice{code, message, std::string(op)}, id);
+}
+
+void Peer::countProtocolError()
+{
+    if (++protocolErrors_ >= context_.limits.maxProtocolErrors) {
+        spdlog::warn("connection {} ({}): closed after {} bad messages", connectionId_, link_->remoteAddress(),
+                     protocolErrors_);
+        link_->close("too many bad messages");
+    }
+}
+
+Room& Peer::requireRoom(std::string_view op)
+{
+    if (!room_)
+        throw ProtocolError(ErrorCode::NotInRoom, std::string(op) + " needs a room, and this connection is in none");
+    return *room_;
+}
+
+void Peer::handle(const protocol::ClientEnvelope& envelope)
+{
+    const auto id = envelope.id;
+    if (!ready_ && !std::holds_alternative<protocol::Hello>(envelope.message))
+        throw ProtocolError(ErrorCode::NotReady, "the first message must be \"hello\"");
+    std::visit(
+        Overloaded{
+            [&](const protocol::Hello& message) { handleHello(message, id); },
+            [&](const protocol::JoinLobby& message) {
+                if (room_)
+                    throw ProtocolError(ErrorCode::AlreadyInRoom, "leave the room before joining a lobby");
+                lobby_ = message.lobby;
+                send(protocol::JoinedLobby{message.lobby}, id);
+            },
+            [&](const protocol::LeaveLobby&) {
+                if (!lobby_)
+                    throw ProtocolError(ErrorCode::InvalidArgument, "this connection is in no lobby");
+                TypedLobby left = *lobby_;
+                lobby_.reset();
+                send(protocol::LeftLobby{left}, id);
+            },
+            [&](const protocol::SetPlayerProperties& message) {
+                if (room_) {
+                    ErrorCode code = room_->setActorProperties(actor_, message.properties, id);
+                    if (code != ErrorCode::Ok)
+                        throw ProtocolError(code, "the player properties were refused (at most " +
+                                                      std::to_string(context_.limits.maxPropertyKeys) + " keys)");
+                }
+                Json merged = localProperties_;
+                for (const auto& [key, value] : message.properties.items()) {
+                    if (value.is_null())
+                        merged.erase(key);
+                    else
+                        merged[key] = value;
+                }
+                if (merged.size() > context_.limits.maxPropertyKeys)
+                    throw ProtocolError(ErrorCode::InvalidArgument, "too many player properties");
+                localProperties_ = std::move(merged);
+                // Outside a room the player is his own audience: he still hears of
+                // the change, as actor 0.
+                if (!room_)
+                    send(protocol::PlayerPropertiesChanged{0, message.properties}, id);
+            },
+            [&](const protocol::EnterRoom& message) { handleEnterRoom(message, id); },
+            [&](const protocol::JoinRandomRoom& message) { handleJoinRandom(message, id); },
+            [&](const protocol::RejoinRoom& message) { handleRejoin(message, id); },
+            [&](const protocol::LeaveRoom& message) {
+                Room& room = requireRoom("leaveRoom");
+                room.leave(actor_, message.mode, id);
+                room_.reset();
+                actor_ = 0;
+            },
+            [&](const protocol::RaiseEvent& message) { requireRoom("raiseEvent").raiseEvent(actor_, message); },
+            [&](const protocol::RemoteCall& message) { requireRoom("rpc").remoteCall(actor_, message); },
+            [&](const protocol::SetRoomProperties& message) {
+                ErrorCode code = requireRoom("setRoomProperties").setRoomPropertiesFrom(actor_, message.properties);
+                if (code != ErrorCode::Ok)
+                    throw ProtocolError(code, "the room properties were refused");
+            },
+            [&](const protocol::WebRpc& message) { handleWebRpc(message, id); },
+            [&](const protocol::Ping& message) {
+                auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::system_clock::now().time_since_epoch());
+                send(protocol::Pong{message.time, now.count()}, id);
+            },
+        },
+        envelope.message);
+}
+
+void Peer::handleHello(const protocol::Hello& hello, std::optional<std::uint32_t> id)
+{
+    if (ready_)
+        throw ProtocolError(ErrorCode::InvalidArgument, "\"hello\" was already answered");
+    if (hello.protocolVersion != protocol::ProtocolVersion)
+        throw ProtocolError(ErrorCode::InvalidArgument,
+                            "protocol " + std::to_string(hello.protocolVersion) + " is not spoken here (1 is)");
+    ready_ = true;
+    gameVersion_ = hello.gameVersion;
+    spdlog::debug("connection {} ({}): hello, game version \"{}\"", connectionId_, link_->remoteAddress(),
+                  gameVersion_);
+    send(protocol::Welcome{protocol::ProtocolVersion, connectionId_, protocol::ServerKind::Master}, id);
+}
+
+JoinRequest Peer::joinRequest(EntryKind kind, std::optional<std::uint32_t> id, std::string rejoinToken) const
+{
+    JoinRequest request;
+    request.kind = kind;
+    request.member = std::static_pointer_cast<RoomMember>(std::const_pointer_cast<Peer>(shared_from_this()));
+    request.requestId = id;
+    request.userId = signedInUser();
+    request.properties = localProperties_;
+    request.rejoinToken = std::move(rejoinToken);
+    return request;
+}
+
+void Peer::leaveLobbyForRoom()
+{
+    // Entering a room leaves the lobby, as the client expects.
+    if (lobby_) {
+        send(protocol::LeftLobby{*lobby_});
+        lobby_.reset();
+    }
+}
+
+bool Peer::enterJoined(const std::shared_ptr<Room>& room, const JoinOutcome& outcome)
+{
+    if (outcome.code != ErrorCode::Ok)
+        return false;
+    room_ = room;
+    actor_ = outcome.actor;
+    return true;
+}
+
+void Peer::handleEnterRoom(const protocol::EnterRoom& request, std::optional<std::uint32_t> id)
+{
+    if (room_) {
+        send(protocol::JoinFailed{protocol::JoinFailureKind::Room, ErrorCode::AlreadyInRoom, "leave the room first"},
+             id);
+        return;
+    }
+    // A room found open may close before the join reaches it: try once more.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        RoomPlacement placement = context_.directory.enter(gameVersion_, request);
+        if (placement.code != ErrorCode::Ok) {
+            send(protocol::JoinFailed{protocol::JoinFailureKind::Room, placement.code, placement.message}, id);
+            return;
+        }
+        if (attempt == 0)
+            leaveLobbyForRoom();
+        JoinRequest join = joinRequest(placement.created ? EntryKind::Create : EntryKind::Join, id,
+                                       request.rejoinToken);
+        join.created = placement.created;
+        JoinOutcome outcome = placement.room->join(join);
+        if (enterJoined(placement.room, outcome))
+            return;
+        if (placement.created)
+            placement.room->closeIfUnused();
+        if (outcome.code != ErrorCode::RoomClosed || attempt == 1) {
+            send(protocol::JoinFailed{protocol::JoinFailureKind::Room, outcome.code, outcome.message}, id);
+            return;
+        }
+    }
+}
+
+void Peer::handleJoinRandom(const protocol::JoinRandomRoom& request, std::optional<std::uint32_t> id)
+{
+    if (room_) {
+        send(protocol::JoinFailed{protocol::JoinFailureKind::Random, ErrorCode::AlreadyInRoom, "leave the room first"},
+             id);
+        return;
+    }
+    if (!request.sqlFilter.empty()) {
+        send(protocol::JoinFailed{protocol::JoinFailureKind::Random, ErrorCode::UnsupportedFilter,
+                                  "SQL filters are not supported; use expectedProperties"},
+             id);
+        return;
+    }
+    bool leftLobby = false;
+    for (const auto& room : context_.directory.candidates(gameVersion_, request)) {
+        if (!leftLobby) {
+            leaveLobbyForRoom();
+            leftLobby = true;
+        }
+        JoinOutcome outcome = room->join(joinRequest(EntryKind::Random, id, {}));
+        if (enterJoined(room, outcome))
+            return;
+    }
+    send(protocol::JoinFailed{protocol::JoinFailureKind::Random, ErrorCode::NoMatchFound,
+                              "no open room of lobby \"" + request.lobby.name + "\" matches"},
+         id);
+}
+
+void Peer::handleRejoin(const protocol::RejoinRoom& request, std::optional<std::uint32_t> id)
+{
+    if (room_) {
+        send(protocol::JoinFailed{protocol::JoinFailureKind::Room, ErrorCode::AlreadyInRoom, "leave the room first"},
+             id);
+        return;
+    }
+    auto room = context_.directory.find(gameVersion_, request.room);
+    if (!room || room->isClosed()) {
+        send(protocol::JoinFailed{protocol::JoinFailureKind::Room, ErrorCode::RoomNotFound,
+                                  "room \"" + request.room + "\" does not exist"},
+             id);
+        return;
+    }
+    leaveLobbyForRoom();
+    JoinOutcome outcome = room->join(joinRequest(EntryKind::Rejoin, id, request.rejoinToken));
+    if (!enterJoined(room, outcome))
+        send(protocol::JoinFailed{protocol::JoinFailureKind::Room, outcome.code, outcome.message}, id);
+}
+
+void Peer::handleWebRpc(const protocol::WebRpc& request, std::optional<std::uint32_t> id)
+{
+    protocol::WebRpcResponse refusal;
+    refusal.name = request.name;
+    if (!context_.forwarder) {
+        refusal.returnCode = ErrorCode::WebRpcNotConfigured;
+        refusal.message = "this server forwards no web RPCs";
+        send(refusal, id);
+        return;
+    }
+    WebRpcForwarder::Request forward;
+    forward.connectionId = connectionId_;
+    std::weak_ptr<Peer> weak = shared_from_this();
+    forward.user = [weak] {
+        auto peer = weak.lock();
+        return peer ? peer->signedInUser() : std::string();
+    };
+    forward.name = request.name;
+    forward.body = request.parameters.is_string() ? request.parameters.get<std::string>() : request.parameters.dump();
+    std::string name = request.name;
+    bool queued = context_.forwarder->submit(std::move(forward), [weak, name, id](WebRpcForwarder::Answer answer) {
+        if (auto peer = weak.lock())
+            peer->completeWebRpc(name, id, std::move(answer));
+    });
+    if (!queued) {
+        refusal.returnCode = ErrorCode::WebRpcBusy;
+        refusal.message = "too many web RPCs are waiting for this connection";
+        send(refusal, id);
+    }
+}
+
+// Runs on a web RPC worker thread.
+void Peer::completeWebRpc(const std::string& name, std::optional<std::uint32_t> id, WebRpcForwarder::Answer answer)
+{
+    if (closed_)
+        return;
+    if (answer.signedInUser) {
+        const std::string& user = *answer.signedInUser;
+        std::string previous;
+        {
+            std::lock_guard lock(userMutex_);
+            previous = user_;
+            user_ = user;
+        }
+        if (!previous.empty() && previous != user)
+            context_.signIns.signOut(previous, this);
+        if (auto other = context_.signIns.signIn(user, shared_from_this()))
+            other->signedInElsewhere(user);
+        spdlog::info("connection {} signed in as a user", connectionId_);
+    }
+    // Only the body is relayed: the sign-in mark travels in headers that stop here.
+    protocol::WebRpcResponse response;
+    response.name = name;
+    if (answer.httpStatus == 0) {
+        response.returnCode = ErrorCode::WebRpcFailed;
+        response.message = "the account service did not answer: " + answer.error;
+    } else {
+        if (answer.httpStatus < 200 || answer.httpStatus >= 300) {
+            response.returnCode = ErrorCode::WebRpcFailed;
+            response.message = "the account service answered HTTP " + std::to_string(answer.httpStatus);
+        }
+        if (!answer.body.empty())
+            response.parameters = Json{{"0", std::move(answer.body)}};
+    }
+    send(response, id);
+}
+
+} // namespace realtime

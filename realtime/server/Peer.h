@@ -1,0 +1,80 @@
+#pragma once
+
+#include "realtime/protocol/ClientMessages.h"
+#include "realtime/protocol/ServerMessages.h"
+#include "realtime/server/PeerLink.h"
+#include "realtime/server/RateLimiter.h"
+#include "realtime/server/RoomMember.h"
+#include "realtime/server/ServerContext.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace realtime {
+
+class Room;
+
+// The protocol side of one client connection: it reads the client's messages,
+// checks them, and carries them out against the lobbies, its room and the web RPC
+// forwarder. The transport calls onText/onClosed one at a time; rooms and web RPC
+// workers reach it from their own threads through deliver and the sign-in calls.
+class Peer : public ConnectionHandler, public RoomMember, public std::enable_shared_from_this<Peer> {
+public:
+    Peer(ServerContext& context, std::shared_ptr<PeerLink> link, std::string connectionId);
+
+    void onText(std::string_view text) override;
+    void onClosed() override;
+    void deliver(std::shared_ptr<const std::string> text, protocol::Delivery delivery) override;
+
+    void send(const protocol::ServerMessage& message, std::optional<std::uint32_t> id = std::nullopt);
+    // Pushes a web RPC answer that no request asked for ("n_logout", "n_gamemaintanance").
+    void pushAnswer(const std::string& name, const std::string& answerText);
+
+    const std::string& connectionId() const { return connectionId_; }
+    std::string signedInUser() const;
+    // Another connection signed in as `user`: this one is no longer vouched for and is
+    // told with "n_logout".
+    void signedInElsewhere(const std::string& user);
+
+private:
+    void handle(const protocol::ClientEnvelope& envelope);
+    void handleHello(const protocol::Hello& hello, std::optional<std::uint32_t> id);
+    void handleEnterRoom(const protocol::EnterRoom& request, std::optional<std::uint32_t> id);
+    void handleJoinRandom(const protocol::JoinRandomRoom& request, std::optional<std::uint32_t> id);
+    void handleRejoin(const protocol::RejoinRoom& request, std::optional<std::uint32_t> id);
+    void handleWebRpc(const protocol::WebRpc& request, std::optional<std::uint32_t> id);
+    void completeWebRpc(const std::string& name, std::optional<std::uint32_t> id, WebRpcForwarder::Answer answer);
+    JoinRequest joinRequest(EntryKind kind, std::optional<std::uint32_t> id, std::string rejoinToken) const;
+    bool enterJoined(const std::shared_ptr<Room>& room, const JoinOutcome& outcome);
+    void leaveLobbyForRoom();
+    void fail(ErrorCode code, const std::string& message, std::string_view op, std::optional<std::uint32_t> id);
+    void countProtocolError();
+    Room& requireRoom(std::string_view op);
+
+    ServerContext& context_;
+    std::shared_ptr<PeerLink> link_;
+    const std::string connectionId_;
+    RateLimiter rateLimiter_;
+    // Refused messages drain a bucket of their own: a client that keeps sending well
+    // past its rate empties it and is cut off, one that overshoots now and then is not.
+    RateLimiter refusals_;
+    int protocolErrors_ = 0;
+    int rateLimitedInARow_ = 0;
+    std::atomic<bool> closed_{false};
+
+    // Touched only from the transport's calls.
+    bool ready_ = false;
+    std::string gameVersion_;
+    std::optional<TypedLobby> lobby_;
+    Json localProperties_ = Json::object();
+    std::shared_ptr<Room> room_;
+    int actor_ = 0;
+
+    mutable std::mutex userMutex_;
+    std::string user_; // the account the server vouches for, learnt from a sign-in mark
+};
+
+} // namespace realtime

@@ -1,0 +1,554 @@
+#include "realtime/server/Room.h"
+
+#include "realtime/server/Hmac.h"
+#include "realtime/server/PluginRegistry.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+namespace realtime {
+
+namespace {
+
+std::shared_ptr<const std::string> encode(const protocol::ServerMessage& message,
+                                          std::optional<std::uint32_t> id = std::nullopt)
+{
+    return std::make_shared<const std::string>(protocol::serialize(message, id));
+}
+
+} // namespace
+
+Room::Room(std::string name, TypedLobby lobby, RoomOptions options, std::uint64_t sequence, Scheduler& scheduler,
+           const ServerLimits& limits, ClosedHandler onClosed)
+    : name_(std::move(name)), lobby_(std::move(lobby)), options_(std::move(options)), sequence_(sequence),
+      scheduler_(scheduler), limits_(limits), onClosed_(std::move(onClosed))
+{
+    options_.emptyRoomTtl = std::min(options_.emptyRoomTtl, limits_.maxEmptyRoomTtl);
+    properties_ = options_.customProperties.is_object() ? options_.customProperties : Json::object();
+    listing_.name = name_;
+    listing_.lobby = lobby_;
+    listing_.sequence = sequence_;
+    listing_.isOpen = options_.isOpen;
+    listing_.isVisible = options_.isVisible;
+    listing_.maxPlayers = options_.maxPlayers;
+    listing_.customProperties = properties_;
+}
+
+// Timers hold only weak references, so nothing needs to be cancelled here; a room is
+// destroyed after close() or when the whole server goes down.
+Room::~Room() = default;
+
+template <class Work> auto Room::locked(Work&& work)
+{
+    std::unique_lock lock(mutex_);
+    auto deliver = [&] {
+        std::vector<Delivery> outbox;
+        outbox.swap(outbox_);
+        std::vector<std::function<void()>> actions;
+        actions.swap(afterUnlock_);
+        // Taking the delivery lock before releasing the room lock keeps deliveries in
+        // the order of the calls that made them, while the next call already runs.
+        std::unique_lock delivering(deliveryMutex_);
+        lock.unlock();
+        for (Delivery& item : outbox)
+            if (auto member = item.member.lock())
+                member->deliver(std::move(item.text), item.delivery);
+        delivering.unlock();
+        for (auto& action : actions)
+            action();
+    };
+    if constexpr (std::is_void_v<decltype(work())>) {
+        work();
+        deliver();
+    } else {
+        auto result = work();
+        deliver();
+        return result;
+    }
+}
+
+ErrorCode Room::open(std::string& problem)
+{
+    return locked([&] {
+        if (options_.plugins.size() > 1) {
+            problem = "a room runs at most one plugin";
+            return ErrorCode::InvalidArgument;
+        }
+        if (!options_.plugins.empty()) {
+            plugin_ = PluginRegistry::create(options_.plugins.front(), *this);
+            if (!plugin_) {
+                problem = "no plugin is registered as \"" + options_.plugins.front() + "\"";
+                return ErrorCode::PluginNotFound;
+            }
+        }
+        spdlog::info("room \"{}\" created in lobby \"{}\" ({}), player limit {}, player ttl {} ms, empty ttl {} ms{}",
+                     name_, lobby_.name, lobbyKindName(lobby_.kind), options_.maxPlayers, options_.playerTtl,
+                     options_.emptyRoomTtl,
+                     plugin_ ? ", plugin " + options_.plugins.front() : std::string());
+        if (plugin_)
+            plugin_->onCreate(options_);
+        return ErrorCode::Ok;
+    });
+}
+
+JoinOutcome Room::join(const JoinRequest& request)
+{
+    return locked([&]() -> JoinOutcome {
+        if (closed_)
+            return {ErrorCode::RoomClosed, "room \"" + name_ + "\" has closed", 0};
+
+        Actor* match = nullptr;
+        for (auto& [number, actor] : actors_) {
+            bool sameToken =
+                !request.rejoinToken.empty() && constantTimeEquals(actor.rejoinToken, request.rejoinToken);
+            bool sameUser = !request.userId.empty() && actor.userId == request.userId;
+            if (sameToken || sameUser) {
+                match = &actor;
+                break;
+            }
+        }
+        if (match && !match->inactive)
+            return {ErrorCode::ActorStillActive,
+                    "actor " + std::to_string(match->number) + " of room \"" + name_ + "\" is still connected", 0};
+        if (!match && request.kind == EntryKind::Rejoin)
+            return {ErrorCode::ActorNotFound, "room \"" + name_ + "\" keeps no slot for this player", 0};
+
+        bool rejoined = match != nullptr;
+        if (rejoined) {
+            if (match->expiryTimer) {
+                scheduler_.cancel(match->expiryTimer);
+                match->expiryTimer = 0;
+            }
+            match->inactive = false;
+            match->member = request.member;
+            if (!request.userId.empty())
+                match->userId = request.userId;
+            mergeProperties(match->properties, request.properties);
+        } else {
+            // The creator always gets in, even into a room created closed.
+            if (!request.created && !options_.isOpen)
+                return {ErrorCode::RoomClosed, "room \"" + name_ + "\" is closed", 0};
+            if (options_.maxPlayers != 0 && actors_.size() >= options_.maxPlayers)
+                return {ErrorCode::RoomFull, "room \"" + name_ + "\" is full", 0};
+            Actor actor;
+            actor.number = nextActor_++;
+            actor.member = request.member;
+            actor.userId = request.userId;
+            actor.rejoinToken = randomHex(16);
+            actor.properties = request.properties.is_object() ? request.properties : Json::object();
+            match = &actors_.emplace(actor.number, std::move(actor)).first->second;
+        }
+        everJoined_ = true;
+        if (emptyTimer_) {
+            scheduler_.cancel(emptyTimer_);
+            emptyTimer_ = 0;
+        }
+
+        protocol::JoinedRoom joined;
+        joined.room = name_;
+        joined.actor = match->number;
+        joined.created = request.created;
+        joined.rejoined = rejoined;
+        joined.rejoinToken = match->rejoinToken;
+        for (const auto& [number, actor] : actors_)
+            joined.actors.push_back({number, actor.properties, actor.inactive});
+        joined.roomProperties = properties_;
+        joined.maxPlayers = options_.maxPlayers;
+        joined.isOpen = options_.isOpen;
+        joined.isVisible = options_.isVisible;
+        joined.playerTtl = options_.playerTtl;
+        joined.emptyRoomTtl = options_.emptyRoomTtl;
+        joined.lobby = lobby_;
+        joined.plugins = options_.plugins;
+        deliverTo(*match, encode(joined, request.requestId));
+
+        deliverToActive(encode(protocol::ActorJoined{{match->number, match->properties, false}, rejoined}),
+                        match->number);
+        for (const CachedEvent& cached : cache_)
+            deliverTo(*match, cached.text);
+
+        spdlog::debug("room \"{}\": actor {} {}", name_, match->number, rejoined ? "rejoined" : "joined");
+        if (plugin_)
+            plugin_->onJoin(infoOf(*match), rejoined ? JoinKind::Rejoined : JoinKind::Joined);
+        updateListing();
+        return {ErrorCode::Ok, {}, match->number};
+    });
+}
+
+void Room::leave(int actor, protocol::LeaveMode mode, std::optional<std::uint32_t> requestId)
+{
+    locked([&] {
+        auto it = actors_.find(actor);
+        if (it == actors_.end() || it->second.inactive)
+            return;
+        deliverTo(it->second, encode(protocol::LeftRoom{name_, protocol::ServerKind::Master}, requestId));
+        if (mode == protocol::LeaveMode::BecomeInactive && options_.playerTtl != 0)
+            deactivate(it->second);
+        else
+            removeForGood(actor);
+        afterActorLeft();
+    });
+}
+
+void Room::drop(int actor)
+{
+    locked([&] {
+        auto it = actors_.find(actor);
+        if (it == actors_.end() || it->second.inactive)
+            return;
+        if (options_.playerTtl != 0)
+            deactivate(it->second);
+        else
+            removeForGood(actor);
+        afterActorLeft();
+    });
+}
+
+void Room::raiseEvent(int actor, const protocol::RaiseEvent& event)
+{
+    locked([&] {
+        auto sender = actors_.find(actor);
+        if (closed_ || sender == actors_.end() || sender->second.inactive)
+            return;
+        if (event.caching == protocol::EventCaching::RemoveFromRoomCache) {
+            std::erase_if(cache_, [&](const CachedEvent& cached) {
+                return cached.sender == actor && cached.code == event.code;
+            });
+            return;
+        }
+        auto text = encode(protocol::EventNotice{event.code, event.content, actor});
+        if (event.caching == protocol::EventCaching::AddToRoomCache) {
+            if (cache_.size() >= limits_.maxCachedEvents)
+                cache_.erase(cache_.begin());
+            cache_.push_back({actor, event.code, text});
+        }
+        if (event.targetActors) {
+            std::vector<int> targets = *event.targetActors;
+            std::sort(targets.begin(), targets.end());
+            targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+            for (int target : targets) {
+                if (target == 0) {
+                    if (plugin_)
+                        plugin_->onEvent(actor, event.code, event.content);
+                    continue;
+                }
+                auto it = actors_.find(target);
+                if (it != actors_.end() && !it->second.inactive)
+                    deliverTo(it->second, text, event.delivery);
+            }
+            return;
+        }
+        deliverToActive(text, event.receivers == protocol::Receivers::All ? -1 : actor, event.delivery);
+    });
+}
+
+void Room::remoteCall(int actor, const protocol::RemoteCall& call)
+{
+    locked([&] {
+        auto sender = actors_.find(actor);
+        if (closed_ || sender == actors_.end() || sender->second.inactive)
+            return;
+        auto text = encode(protocol::RemoteCallNotice{actor, call.viewId, call.method, call.args});
+        deliverToActive(text, call.target == protocol::RemoteCallTarget::All ? -1 : actor);
+    });
+}
+
+ErrorCode Room::setActorProperties(int actor, const Json& changes, std::optional<std::uint32_t> requestId)
+{
+    return locked([&] {
+        auto it = actors_.find(actor);
+        if (closed_ || it == actors_.end() || it->second.inactive)
+            return ErrorCode::NotInRoom;
+        if (!mergeProperties(it->second.properties, changes))
+            return ErrorCode::InvalidArgument;
+        protocol::PlayerPropertiesChanged notice{actor, changes};
+        deliverTo(it->second, encode(notice, requestId));
+        deliverToActive(encode(notice), actor);
+        return ErrorCode::Ok;
+    });
+}
+
+ErrorCode Room::setRoomPropertiesFrom(int actor, const Json& changes)
+{
+    return locked([&] {
+        auto it = actors_.find(actor);
+        if (closed_ || it == actors_.end() || it->second.inactive)
+            return ErrorCode::NotInRoom;
+        if (!mergeProperties(properties_, changes))
+            return ErrorCode::InvalidArgument;
+        deliverToActive(encode(protocol::RoomPropertiesChanged{actor, changes}));
+        updateListing();
+        return ErrorCode::Ok;
+    });
+}
+
+void Room::closeIfUnused()
+{
+    locked([&] {
+        if (!closed_ && !everJoined_)
+            close();
+    });
+}
+
+RoomListing Room::listing() const
+{
+    std::lock_guard lock(listingMutex_);
+    return listing_;
+}
+
+bool Room::isClosed() const
+{
+    std::lock_guard lock(listingMutex_);
+    return listing_.closed;
+}
+
+std::vector<ActorInfo> Room::actors() const
+{
+    std::vector<ActorInfo> result;
+    for (const auto& [number, actor] : actors_)
+        result.push_back(infoOf(actor));
+    return result;
+}
+
+void Room::setRoomProperties(const Json& changes)
+{
+    if (closed_ || !mergeProperties(properties_, changes)) {
+        spdlog::warn("room \"{}\": the plugin's room properties were refused", name_);
+        return;
+    }
+    deliverToActive(encode(protocol::RoomPropertiesChanged{0, changes}));
+    updateListing();
+}
+
+void Room::sendEvent(std::uint8_t code, const Json& content, const EventTargets& targets, protocol::Delivery delivery)
+{
+    if (closed_)
+        return;
+    auto text = encode(protocol::EventNotice{code, content, 0});
+    if (targets.toAll) {
+        deliverToActive(text, -1, delivery);
+        return;
+    }
+    for (int number : targets.numbers) {
+        auto it = actors_.find(number);
+        if (it != actors_.end() && !it->second.inactive)
+            deliverTo(it->second, text, delivery);
+    }
+}
+
+TimerId Room::startTimer(std::chrono::milliseconds delay, std::function<void()> task, TimerRepeat repeat)
+{
+    if (closed_)
+        return 0;
+    TimerId id = nextPluginTimer_++;
+    pluginTimers_[id] = PluginTimer{0, std::max(delay, std::chrono::milliseconds(repeat == TimerRepeat::Every ? 1 : 0)),
+                                    repeat, std::move(task)};
+    armPluginTimer(id);
+    return id;
+}
+
+void Room::stopTimer(TimerId id)
+{
+    auto it = pluginTimers_.find(id);
+    if (it == pluginTimers_.end())
+        return;
+    scheduler_.cancel(it->second.scheduled);
+    pluginTimers_.erase(it);
+}
+
+void Room::post(std::function<void()> task)
+{
+    scheduler_.post([weak = weak_from_this(), task = std::move(task)] {
+        if (auto room = weak.lock())
+            room->locked([&] {
+                if (!room->closed_)
+                    task();
+            });
+    });
+}
+
+void Room::armPluginTimer(TimerId id)
+{
+    PluginTimer& timer = pluginTimers_.at(id);
+    // The scheduler's id is only known after schedule() returns, and the task may
+    // already be waiting for the lock by then: it checks the id it was armed with.
+    auto scheduledId = std::make_shared<TimerId>(0);
+    timer.scheduled = scheduler_.schedule(timer.delay, [weak = weak_from_this(), id, scheduledId] {
+        if (auto room = weak.lock())
+            room->locked([&] { room->runPluginTimer(id, *scheduledId); });
+    });
+    *scheduledId = timer.scheduled;
+}
+
+void Room::runPluginTimer(TimerId id, TimerId scheduled)
+{
+    auto it = pluginTimers_.find(id);
+    if (closed_ || it == pluginTimers_.end() || it->second.scheduled != scheduled)
+        return;
+    // Copied: the task may stop its own timer.
+    std::function<void()> task = it->second.task;
+    if (it->second.repeat == TimerRepeat::Once)
+        pluginTimers_.erase(it);
+    else
+        armPluginTimer(id);
+    task();
+}
+
+void Room::deliverTo(const Actor& actor, const std::shared_ptr<const std::string>& text, protocol::Delivery delivery)
+{
+    if (!actor.inactive)
+        outbox_.push_back({actor.member, text, delivery});
+}
+
+void Room::deliverToActive(const std::shared_ptr<const std::string>& text, int except, protocol::Delivery delivery)
+{
+    for (const auto& [number, actor] : actors_)
+        if (number != except && !actor.inactive)
+            outbox_.push_back({actor.member, text, delivery});
+}
+
+ActorInfo Room::infoOf(const Actor& actor) const
+{
+    return ActorInfo{actor.number, actor.properties, actor.inactive, actor.userId};
+}
+
+int Room::activeCount() const
+{
+    return static_cast<int>(std::count_if(actors_.begin(), actors_.end(),
+                                          [](const auto& entry) { return !entry.second.inactive; }));
+}
+
+void Room::deactivate(Actor& actor)
+{
+    actor.inactive = true;
+    actor.member.reset();
+    spdlog::debug("room \"{}\": actor {} is inactive", name_, actor.number);
+    deliverToActive(encode(protocol::ActorLeft{actor.number, true}));
+    if (plugin_)
+        plugin_->onLeave(infoOf(actor), LeaveKind::BecameInactive);
+    if (options_.playerTtl > 0) {
+        int number = actor.number;
+        auto scheduledId = std::make_shared<TimerId>(0);
+        actor.expiryTimer = scheduler_.schedule(std::chrono::milliseconds(options_.playerTtl),
+                                                [weak = weak_from_this(), number, scheduledId] {
+                                                    if (auto room = weak.lock())
+                                                        room->locked([&] { room->expireActor(number, *scheduledId); });
+                                                });
+        *scheduledId = actor.expiryTimer;
+    }
+}
+
+void Room::expireActor(int number, TimerId timer)
+{
+    auto it = actors_.find(number);
+    if (closed_ || it == actors_.end() || !it->second.inactive || it->second.expiryTimer != timer)
+        return;
+    it->second.expiryTimer = 0;
+    spdlog::debug("room \"{}\": the slot of actor {} expired", name_, number);
+    removeForGood(number);
+    updateListing();
+    maybeClose();
+}
+
+void Room::removeForGood(int number)
+{
+    auto it = actors_.find(number);
+    if (it == actors_.end())
+        return;
+    ActorInfo info = infoOf(it->second);
+    if (it->second.expiryTimer)
+        scheduler_.cancel(it->second.expiryTimer);
+    actors_.erase(it);
+    // Also for an actor already seen as inactive: the others learn that his slot is gone.
+    deliverToActive(encode(protocol::ActorLeft{number, false}));
+    if (plugin_)
+        plugin_->onLeave(info, LeaveKind::ForGood);
+    if (options_.cleanupCacheOnLeave)
+        std::erase_if(cache_, [&](const CachedEvent& cached) { return cached.sender == number; });
+}
+
+void Room::afterActorLeft()
+{
+    updateListing();
+    if (activeCount() > 0)
+        return;
+    emptySince_ = scheduler_.now();
+    if (options_.emptyRoomTtl > 0) {
+        emptyTimer_ = scheduler_.schedule(std::chrono::milliseconds(options_.emptyRoomTtl), [weak = weak_from_this()] {
+            if (auto room = weak.lock())
+                room->locked([&] {
+                    room->emptyTimer_ = 0;
+                    room->maybeClose();
+                });
+        });
+    }
+    maybeClose();
+}
+
+void Room::maybeClose()
+{
+    if (closed_ || activeCount() > 0)
+        return;
+    if (scheduler_.now() < emptySince_ + std::chrono::milliseconds(options_.emptyRoomTtl))
+        return;
+    // A slot with a time-to-live keeps the room until it expires, so that its actor can
+    // still come back; slots kept without a limit live only as long as the room.
+    for (const auto& [number, actor] : actors_)
+        if (actor.inactive && actor.expiryTimer != 0)
+            return;
+    close();
+}
+
+void Room::close()
+{
+    closed_ = true;
+    if (emptyTimer_)
+        scheduler_.cancel(emptyTimer_);
+    emptyTimer_ = 0;
+    for (auto& [number, actor] : actors_)
+        if (actor.expiryTimer)
+            scheduler_.cancel(actor.expiryTimer);
+    for (auto& [id, timer] : pluginTimers_)
+        scheduler_.cancel(timer.scheduled);
+    pluginTimers_.clear();
+    if (plugin_)
+        plugin_->onClose();
+    spdlog::info("room \"{}\" closed", name_);
+    {
+        std::lock_guard lock(listingMutex_);
+        listing_.closed = true;
+    }
+    if (onClosed_)
+        afterUnlock_.push_back([weak = weak_from_this(), handler = onClosed_] {
+            if (auto room = weak.lock())
+                handler(*room);
+        });
+}
+
+void Room::updateListing()
+{
+    std::lock_guard lock(listingMutex_);
+    listing_.playerCount = static_cast<int>(actors_.size());
+    listing_.customProperties = properties_;
+    listing_.closed = closed_;
+}
+
+bool Room::mergeProperties(Json& target, const Json& changes) const
+{
+    if (!changes.is_object())
+        return false;
+    Json merged = target.is_object() ? target : Json::object();
+    for (const auto& [key, value] : changes.items()) {
+        if (value.is_null())
+            merged.erase(key);
+        else
+            merged[key] = value;
+    }
+    if (merged.size() > limits_.maxPropertyKeys)
+        return false;
+    target = std::move(merged);
+    return true;
+}
+
+} // namespace realtime

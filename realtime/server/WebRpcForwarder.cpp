@@ -1,0 +1,150 @@
+#include "realtime/server/WebRpcForwarder.h"
+
+#include "realtime/server/Hmac.h"
+
+#include <httplib.h>
+#include <spdlog/spdlog.h>
+
+#include <stdexcept>
+
+namespace realtime {
+
+std::string vouchSignature(const std::string& secret, const std::string& requestId, const std::string& name,
+                           const std::string& user, const std::string& body)
+{
+    return hmacSha256Hex(secret, "vouch\n" + requestId + "\n" + name + "\n" + user + "\n" + body);
+}
+
+std::string signedInSignature(const std::string& secret, const std::string& requestId, const std::string& user)
+{
+    return hmacSha256Hex(secret, "signed-in\n" + requestId + "\n" + user);
+}
+
+WebRpcForwarder::WebRpcForwarder(WebRpcSettings settings) : settings_(std::move(settings))
+{
+    const std::string& base = settings_.baseUrl;
+    auto schemeEnd = base.find("://");
+    if (schemeEnd == std::string::npos || (base.compare(0, schemeEnd, "http") != 0 && base.compare(0, schemeEnd, "https") != 0))
+        throw std::invalid_argument("the web RPC base address must start with http:// or https://");
+    auto pathStart = base.find('/', schemeEnd + 3);
+    schemeHostPort_ = base.substr(0, pathStart);
+    pathPrefix_ = pathStart == std::string::npos ? std::string() : base.substr(pathStart);
+    while (!pathPrefix_.empty() && pathPrefix_.back() == '/')
+        pathPrefix_.pop_back();
+    int threads = std::max(1, settings_.threads);
+    for (int i = 0; i < threads; ++i)
+        workers_.emplace_back([this] { work(); });
+}
+
+WebRpcForwarder::~WebRpcForwarder()
+{
+    stop();
+}
+
+void WebRpcForwarder::stop()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_ && workers_.empty())
+            return;
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& worker : workers_)
+        if (worker.joinable())
+            worker.join();
+    workers_.clear();
+}
+
+bool WebRpcForwarder::submit(Request request, Completion completion)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_)
+            return false;
+        auto& queue = queues_[request.connectionId];
+        if (queue.size() >= settings_.maxPendingPerConnection)
+            return false;
+        bool idle = queue.empty();
+        std::string connection = request.connectionId;
+        queue.push_back({std::move(request), std::move(completion)});
+        if (idle)
+            ready_.push_back(std::move(connection));
+    }
+    wake_.notify_one();
+    return true;
+}
+
+void WebRpcForwarder::work()
+{
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [&] { return stopping_ || !ready_.empty(); });
+        if (stopping_)
+            return;
+        std::string connection = std::move(ready_.front());
+        ready_.pop_front();
+        // The job stays at the front of its queue while it runs, so that no other
+        // worker starts the next call of the same connection.
+        Job& job = queues_[connection].front();
+        Request request = job.request;
+        Completion completion = job.completion;
+        lock.unlock();
+
+        Answer answer = post(request);
+        if (completion)
+            completion(std::move(answer));
+
+        lock.lock();
+        auto& queue = queues_[connection];
+        queue.pop_front();
+        if (queue.empty())
+            queues_.erase(connection);
+        else
+            ready_.push_back(connection);
+    }
+}
+
+WebRpcForwarder::Answer WebRpcForwarder::post(const Request& request)
+{
+    // One client per call keeps the workers independent; the account service is on
+    // the same machine or network, so the connection set-up is cheap next to the call.
+    httplib::Client client(schemeHostPort_);
+    client.set_tcp_nodelay(true);
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(settings_.timeout);
+    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(settings_.timeout - seconds);
+    client.set_connection_timeout(seconds.count(), micros.count());
+    client.set_read_timeout(seconds.count(), micros.count());
+    client.set_write_timeout(seconds.count(), micros.count());
+
+    std::string requestId = randomHex(16);
+    httplib::Headers headers{{webrpc_headers::RequestId, requestId}};
+    if (vouches()) {
+        std::string user = request.user ? request.user() : std::string();
+        headers.emplace(webrpc_headers::User, user);
+        headers.emplace(webrpc_headers::UserSignature,
+                        vouchSignature(settings_.sharedSecret, requestId, request.name, user, request.body));
+    }
+    Answer answer;
+    auto result = client.Post(pathPrefix_ + "/" + request.name, headers, request.body, "application/json");
+    if (!result) {
+        answer.error = httplib::to_string(result.error());
+        spdlog::warn("web RPC \"{}\" of connection {} failed: {}", request.name, request.connectionId, answer.error);
+        return answer;
+    }
+    answer.httpStatus = result->status;
+    answer.body = result->body;
+    if (result->has_header(webrpc_headers::SignedIn)) {
+        std::string user = result->get_header_value(webrpc_headers::SignedIn);
+        std::string signature = result->get_header_value(webrpc_headers::SignedInSignature);
+        if (vouches() && !user.empty() &&
+            constantTimeEquals(signature, signedInSignature(settings_.sharedSecret, requestId, user)))
+            answer.signedInUser = user;
+        else
+            spdlog::warn("web RPC \"{}\" of connection {}: ignored a sign-in mark that does not verify",
+                         request.name, request.connectionId);
+    }
+    return answer;
+}
+
+} // namespace realtime

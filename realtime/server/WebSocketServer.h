@@ -1,0 +1,57 @@
+#pragma once
+
+#include "realtime/server/PeerLink.h"
+#include "realtime/server/Scheduler.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace realtime {
+
+struct WebSocketServerSettings {
+    std::string bindAddress = "127.0.0.1";
+    std::uint16_t port = 0; // 0 picks a free port
+    // Both set: every connection speaks TLS (wss://).
+    std::string certificateFile;
+    std::string privateKeyFile;
+    std::size_t maxMessageBytes = 64 * 1024;
+    int threads = 2;
+    // A connection that sends nothing (not even a pong to the server's pings) for
+    // this long is closed.
+    std::chrono::seconds idleTimeout{30};
+    std::size_t sendQueueSoftBytes = 1 << 20;
+    std::size_t sendQueueHardBytes = 16 << 20;
+};
+
+// The WebSocket transport of the server (Boost.Beast over Asio, optionally TLS):
+// accepts connections, reads one text frame at a time into a ConnectionHandler and
+// writes queued frames one at a time. All Beast code of the server lives behind
+// this class.
+class WebSocketServer {
+public:
+    // Returns the handler of a new connection, or null to refuse it.
+    using AcceptHandler = std::function<std::shared_ptr<ConnectionHandler>(std::shared_ptr<PeerLink>)>;
+
+    explicit WebSocketServer(WebSocketServerSettings settings);
+    ~WebSocketServer();
+    WebSocketServer(const WebSocketServer&) = delete;
+    WebSocketServer& operator=(const WebSocketServer&) = delete;
+
+    // The timers and task queue of the I/O threads.
+    Scheduler& scheduler();
+    // Binds and starts the I/O threads; returns the bound port. Throws
+    // std::runtime_error when it cannot bind or load the TLS files.
+    std::uint16_t start(AcceptHandler onAccept);
+    // Closes every connection (each handler hears onClosed) and stops the threads.
+    void stop();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace realtime
