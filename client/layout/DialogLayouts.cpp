@@ -28,7 +28,6 @@ std::unique_ptr<engine::Node> panelRoot(std::string name, std::string_view panel
     root->setSize(size);
     auto& panel = root->addComponent<engine::Image>();
     panel.setSprite(resources.sprite(panelPath), std::string(panelPath));
-    splitIfLarge(panel);
     return root;
 }
 

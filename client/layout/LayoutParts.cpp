@@ -1,7 +1,6 @@
 #include "client/layout/LayoutParts.h"
 
 #include "client/layout/FrameworkArt.h"
-#include "client/layout/MeshSplitter.h"
 #include "client/layout/Palette.h"
 #include "engine/platform/Localization.h"
 #include "engine/platform/Resources.h"
@@ -21,15 +20,7 @@ engine::Image& picture(engine::Node& parent, std::string name, std::string_view 
     node.setLocalPosition({ position.x, position.y, 0 });
     auto& image = node.addComponent<engine::Image>();
     image.setSprite(resources.sprite(path), std::string(path));
-    splitIfLarge(image);
     return image;
-}
-
-void splitIfLarge(engine::Image& image)
-{
-    engine::Vec2 size = image.node().size();
-    if (size.x > MeshSplitter {}.maxSize || size.y > MeshSplitter {}.maxSize)
-        image.node().addComponent<MeshSplitter>();
 }
 
 engine::Image& plain(engine::Node& parent, std::string name, engine::Color colour, engine::Vec2 size, engine::Vec2 position)

@@ -22,8 +22,6 @@ inline constexpr std::string_view TitleFamily = "DejaVuSerif";
 
 // A child image showing a registered picture, sized and placed in its parent.
 engine::Image& picture(engine::Node& parent, std::string name, std::string_view path, engine::Vec2 size, engine::Vec2 position = {});
-// Gives a large picture the MeshSplitter, so that it draws safely with any renderer.
-void splitIfLarge(engine::Image& image);
 // A child plain rectangle of one colour.
 engine::Image& plain(engine::Node& parent, std::string name, engine::Color colour, engine::Vec2 size, engine::Vec2 position = {});
 

@@ -1,5 +1,6 @@
 #include "engine/render/SceneRenderer.h"
 
+#include "engine/render/TriangleSplitter.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
@@ -267,9 +268,32 @@ void SceneRenderer::render(Node& root, const CanvasViewport& viewport, Color bac
         }
         auto count = static_cast<std::uint32_t>(mesh.vertices.size());
         const auto& idx = mesh.indices;
+        auto valid = [&](std::size_t t) { return idx[t] < count && idx[t + 1] < count && idx[t + 2] < count; };
+        // A picture large both on the output and in its texels is cut into pieces that SDL's
+        // software rasteriser can hold; nearly every mesh passes this check untouched.
+        int depth = 0;
+        std::optional<TriangleSplitter> splitter;
+        if (texture) {
+            int textureWidth = 0, textureHeight = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+            splitter.emplace(textureWidth, textureHeight);
+            for (std::size_t t = 0; t + 2 < idx.size(); t += 3)
+                if (valid(t))
+                    depth = std::max(depth,
+                        splitter->depthFor(vertices_[static_cast<std::size_t>(base) + idx[t]], vertices_[static_cast<std::size_t>(base) + idx[t + 1]],
+                            vertices_[static_cast<std::size_t>(base) + idx[t + 2]]));
+        }
         for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
-            if (idx[t] >= count || idx[t + 1] >= count || idx[t + 2] >= count)
+            if (!valid(t))
                 continue;
+            if (depth > 0) {
+                // Copies: appending the pieces may move the vertices.
+                SDL_Vertex a = vertices_[static_cast<std::size_t>(base) + idx[t]];
+                SDL_Vertex b = vertices_[static_cast<std::size_t>(base) + idx[t + 1]];
+                SDL_Vertex c = vertices_[static_cast<std::size_t>(base) + idx[t + 2]];
+                splitter->append(a, b, c, depth, vertices_, indices_);
+                continue;
+            }
             indices_.insert(indices_.end(), { base + static_cast<int>(idx[t]), base + static_cast<int>(idx[t + 1]), base + static_cast<int>(idx[t + 2]) });
         }
         ++stats_.graphics;

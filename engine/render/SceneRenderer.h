@@ -21,7 +21,9 @@ class Node;
 //
 // A frame first brings layouts up to date, then gathers the meshes (which may render new
 // glyphs into the atlas), uploads changed pictures once, and draws, joining neighbouring
-// meshes of the same picture, blending and clip into one SDL_RenderGeometry call.
+// meshes of the same picture, blending and clip into one SDL_RenderGeometry call. Textured
+// triangles too large for SDL's software rasteriser are cut first (see TriangleSplitter), so
+// a caller may draw a picture of any size.
 class SceneRenderer {
 public:
     struct Stats {

@@ -2,6 +2,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MeshModifier.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Shadow.h"
@@ -354,4 +355,152 @@ TEST_F(SceneRendererTest, ControlsPanelDrawsEveryKindOfElement)
     EXPECT_EQ(redMark[0], 220) << "mark 1 right below it";
     EXPECT_EQ(full.pixelAt({ 300 + 50, 100 + 50 })[0], 250) << "the timer's upper-right quarter is left";
     EXPECT_NE(full.pixelAt({ 300 - 50, 100 + 50 })[0], 250) << "its upper-left quarter has run out";
+}
+
+namespace {
+
+// A picture a shifted or stretched copy would not match: red follows x, green follows y, blue
+// is a checker of 32-pixel cells.
+constexpr int Cell = 32;
+
+PicturePtr gradient(int width, int height)
+{
+    auto p = std::make_shared<Picture>(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            p->setPixel(x, y,
+                { static_cast<std::uint8_t>(x * 255 / (width - 1)), static_cast<std::uint8_t>(y * 255 / (height - 1)),
+                    static_cast<std::uint8_t>(((x / Cell + y / Cell) % 2) * 200 + 20), 255 });
+    return p;
+}
+
+// The largest difference of any channel between the picture and the output's pixels under it,
+// sampled on a grid, for a picture drawn 1:1 with its upper-left corner at output pixel (left, top).
+// SDL's rasteriser may sample a texel's neighbour, so points next to a checker edge are left out.
+int largestDifference(const OffscreenTarget& target, const Picture& picture, int left, int top)
+{
+    auto nearEdge = [](int t) { return t % Cell < 2 || t % Cell >= Cell - 2; };
+    int worst = 0;
+    for (int y = 2; y < picture.height() - 2; y += 7)
+        for (int x = 2; x < picture.width() - 2; x += 7) {
+            if (nearEdge(x) || nearEdge(y))
+                continue;
+            auto drawn = target.pixel(left + x, top + y);
+            auto wanted = picture.pixel(x, y);
+            for (int k = 0; k < 3; ++k)
+                worst = std::max(worst, std::abs(int(drawn[static_cast<std::size_t>(k)]) - int(wanted[static_cast<std::size_t>(k)])));
+        }
+    return worst;
+}
+
+struct LargePictureCase {
+    const char* name;
+    int outputWidth, outputHeight;
+    int pictureWidth, pictureHeight;
+    Vec2 canvasSize; // the node's size on the canvas
+};
+
+class LargePictureTest : public ::testing::TestWithParam<LargePictureCase> { };
+
+// SDL copies an upright quad of one colour as a rectangle and only rasterises other geometry as
+// triangles; a corner shaded by a hair keeps the quad on the triangle path, as a gradient, a
+// faded corner or a turn would.
+class ShadedCorner : public MeshModifier {
+public:
+    void modifyMesh(Mesh& mesh) override
+    {
+        if (!mesh.vertices.empty())
+            mesh.vertices.front().color = Color { 0.996f, 0.996f, 0.996f, 1.0f };
+    }
+};
+
+} // namespace
+
+// SDL's software renderer keeps textured triangles in 32-bit fixed point; a triangle large both
+// on the output and in its picture used to overflow there and read far outside the picture.
+TEST_P(LargePictureTest, DrawsThePictureItself)
+{
+    const auto& c = GetParam();
+    Scene scene;
+    OffscreenTarget target(c.outputWidth, c.outputHeight);
+    ASSERT_TRUE(target.ok()) << target.error();
+    auto picture = gradient(c.pictureWidth, c.pictureHeight);
+    auto& image = addImage(scene.root(), "Big", { 0, 0 }, c.canvasSize, Color::white());
+    image.setPicture(picture);
+    image.node().addComponent<ShadedCorner>();
+    target.render(scene.root());
+    ASSERT_TRUE(target.savePng(outputPath(std::string("large-picture-") + c.name)));
+
+    ASSERT_EQ(c.canvasSize.x * static_cast<float>(c.outputWidth) / Canvas::ReferenceWidth, static_cast<float>(c.pictureWidth))
+        << "the cases draw their picture 1:1";
+    int left = (c.outputWidth - c.pictureWidth) / 2, top = (c.outputHeight - c.pictureHeight) / 2;
+    EXPECT_LE(largestDifference(target, *picture, left, top), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(SoftwareRenderer, LargePictureTest,
+    ::testing::Values(LargePictureCase { "HalfCanvasAtReference", 2340, 1080, 1100, 600, { 1100, 600 } },
+        LargePictureCase { "FullCanvasAtHalf", 1170, 540, 1170, 540, { 2340, 1080 } },
+        LargePictureCase { "FullCanvasAtReference", 2340, 1080, 2340, 1080, { 2340, 1080 } }),
+    [](const ::testing::TestParamInfo<LargePictureCase>& param) { return std::string(param.param.name); });
+
+// A quad that SDL can still draw whole but that the renderer cuts (half the reference canvas
+// wide, 1:1) shows the same pixels as SDL's own drawing of it in one piece.
+TEST_F(SceneRendererTest, CutPictureMatchesThePictureDrawnWhole)
+{
+    OffscreenTarget wide(2340, 1080);
+    ASSERT_TRUE(wide.ok()) << wide.error();
+    auto picture = gradient(800, 400);
+    auto& image = addImage(scene.root(), "Cut", { 0, 0 }, { 800, 400 }, Color::white());
+    image.setPicture(picture);
+    image.node().addComponent<ShadedCorner>();
+    wide.render(scene.root());
+    EXPECT_GT(wide.sceneRenderer()->stats().triangles, 2) << "the quad was cut";
+    Picture cut = wide.snapshot();
+    ASSERT_TRUE(wide.savePng(outputPath("cut-picture")));
+
+    // The same quad, with the same texture, straight to SDL.
+    SDL_Renderer* sdl = wide.sceneRenderer()->sdlRenderer();
+    SDL_Texture* texture = wide.sceneRenderer()->textures().texture(image.texture(), TextureCache::Variant::Picture);
+    ASSERT_NE(texture, nullptr);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_Color shaded { 254, 254, 254, 255 }, white { 255, 255, 255, 255 };
+    // Corners as the image lays them out: lower left (shaded), lower right, upper right, upper left.
+    SDL_Vertex corners[] = { { { 770, 740 }, shaded, { 0, 1 } }, { { 1570, 740 }, white, { 1, 1 } }, { { 1570, 340 }, white, { 1, 0 } },
+        { { 770, 340 }, white, { 0, 0 } } };
+    int quad[] = { 0, 1, 2, 0, 2, 3 };
+    ASSERT_EQ(SDL_RenderGeometry(sdl, texture, corners, 4, quad, 6), 0) << SDL_GetError();
+    Picture whole = wide.snapshot();
+    ASSERT_TRUE(wide.savePng(outputPath("cut-picture-reference")));
+
+    auto unlike = [&](const Picture& drawn) {
+        int n = 0;
+        for (int y = 0; y < picture->height(); ++y)
+            for (int x = 0; x < picture->width(); ++x) {
+                auto d = drawn.pixel(770 + x, 340 + y), w = picture->pixel(x, y);
+                for (std::size_t k = 0; k < 3; ++k)
+                    if (std::abs(int(d[k]) - int(w[k])) > 3) {
+                        ++n;
+                        break;
+                    }
+            }
+        return n;
+    };
+    // SDL samples nearest texels in fixed point, so along the checker's edges either drawing
+    // may take a texel's neighbour, each at other places; the cut one must not do it more often.
+    EXPECT_LE(unlike(cut), unlike(whole) + 800 * 400 / 200);
+    EXPECT_LT(unlike(whole), 800 * 400 / 20) << "only edge pixels are off";
+    // Away from the edges the two drawings agree to a level or two (SDL rounds a colour it
+    // modulates down).
+    int worst = 0;
+    for (int y = 0; y < picture->height(); ++y)
+        for (int x = 0; x < picture->width(); ++x) {
+            if (x % Cell < 2 || x % Cell >= Cell - 2 || y % Cell < 2 || y % Cell >= Cell - 2)
+                continue;
+            auto a = cut.pixel(770 + x, 340 + y), b = whole.pixel(770 + x, 340 + y);
+            for (std::size_t k = 0; k < 3; ++k)
+                worst = std::max(worst, std::abs(int(a[k]) - int(b[k])));
+        }
+    EXPECT_LE(worst, 3);
 }
