@@ -15,7 +15,9 @@ struct ServerLimits {
     std::size_t maxPropertyKeys = 128;          // per actor and per room
     std::size_t maxCachedEvents = 1000;         // per room
     int maxEmptyRoomTtl = 300000;               // milliseconds; longer values are clamped
-    std::size_t maxPendingWebRpcs = 16;         // per connection
+    // Per connection. A client sends the whole queue it built while offline at once on
+    // connecting, so this is set well above any real queue; it only bounds abuse.
+    std::size_t maxPendingWebRpcs = 256;
     std::size_t sendQueueSoftBytes = 1 << 20;   // above it unreliable frames are dropped
     std::size_t sendQueueHardBytes = 16 << 20;  // above it the connection is closed
 };
