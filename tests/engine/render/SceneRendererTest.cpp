@@ -400,6 +400,9 @@ struct LargePictureCase {
     Vec2 canvasSize; // the node's size on the canvas
 };
 
+// Test listings show the case by its name rather than as raw bytes.
+[[maybe_unused]] void PrintTo(const LargePictureCase& c, std::ostream* out) { *out << c.name; }
+
 class LargePictureTest : public ::testing::TestWithParam<LargePictureCase> { };
 
 // SDL copies an upright quad of one colour as a rectangle and only rasterises other geometry as
