@@ -255,7 +255,9 @@ protected:
         return true;
     }
 
-    int eventsHandled() { return capture->count("EventResponse::["); }
+    // Every event that reaches the channel writes exactly one "EventResponse::[name]:code:Data::"
+    // line; the error lines of bad bodies also begin with "EventResponse::[", so they must not count.
+    int eventsHandled() { return capture->count(":Data::"); }
 
     // The plugin sends the events to the room; returns once the channel has taken them all.
     // No game time passes meanwhile, so the pause rule sees exactly the time a test steps.
