@@ -153,6 +153,9 @@ HttpClient::~HttpClient()
         curl_multi_wakeup(static_cast<CURLM*>(multi_));
     if (worker_.joinable())
         worker_.join();
+    // Transfers never started and those the worker handed back; their easy handles are out of
+    // the multi handle already.
+    incoming_.clear();
     if (multi_)
         curl_multi_cleanup(static_cast<CURLM*>(multi_));
     // Whatever has not reached the main thread yet is cancelled; completions already queued
@@ -304,6 +307,14 @@ void HttpClient::run()
 
     for (auto& t : active)
         curl_multi_remove_handle(multi, t->easy);
+    // Handed back rather than destroyed here: a transfer may hold the last handle to its
+    // request, and the request's completion (with whatever it captured) must be released on the
+    // main thread, like every other part of a request.
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& t : active)
+            incoming_.push_back(std::move(t));
+    }
     endPictureDecodingOnThisThread();
 }
 

@@ -1,6 +1,8 @@
 #include "engine/platform/HttpClient.h"
 
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 
 #include "tests/engine/platform/TempFolder.h"
 
@@ -11,7 +13,9 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -56,6 +60,10 @@ protected:
         png = fileText(dir / "p.png");
 
         server.set_tcp_nodelay(true);
+        // Enough workers for every connection of the routine tests, each freed after one answer:
+        // an idle kept-alive connection holds its worker, and later ones would wait behind it.
+        server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+        server.set_keep_alive_max_count(1);
         server.Get("/text", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("X-Round-Number", "7");
             res.set_content("hello 안녕", "text/plain; charset=utf-8");
@@ -74,10 +82,15 @@ protected:
             res.set_content(req.get_header_value("X-Client"), "text/plain");
         });
         server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            ++slowArrived;
             // Answers late, but gives up as soon as the test ends, so stopping stays quick.
             for (int i = 0; i < 300 && !stopping; ++i)
                 std::this_thread::sleep_for(10ms);
             res.set_content("late", "text/plain");
+        });
+        // Answers with the path it was asked for, so a client can tell that its address arrived whole.
+        server.Get(R"(/echo-path/\d+/\d+)", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.path, "text/plain");
         });
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
@@ -110,6 +123,7 @@ protected:
     std::string png;
     httplib::Server server;
     std::atomic<bool> stopping { false };
+    std::atomic<int> slowArrived { 0 };
     int port = 0;
     std::thread serverThread;
     MainThreadQueue queue;
@@ -292,6 +306,161 @@ TEST_F(HttpClientTest, CompletionMayDropTheLastHandleToItsRequest)
     ASSERT_TRUE(drainUntilDone(watch));
     EXPECT_EQ(body, "hello 안녕");
     EXPECT_FALSE(request);
+}
+
+// Records the thread it is destroyed on.
+struct ReleaseRecorder {
+    std::thread::id* releasedOn;
+    ~ReleaseRecorder() { *releasedOn = std::this_thread::get_id(); }
+};
+
+TEST_F(HttpClientTest, ShutdownReleasesTheCompletionOfAnUnheldRequestOnTheMainThread)
+{
+    std::thread::id releasedOn;
+    bool called = false;
+    {
+        HttpClient client(queue);
+        auto recorder = std::make_shared<ReleaseRecorder>(&releasedOn);
+        // Nobody keeps the request: the running transfer holds the only handle to it.
+        (void)client.get(url("/slow"), [recorder, &called](const HttpResponse&) { called = true; });
+        recorder.reset();
+        // Wait until the server has the request, so the transfer is running on the worker.
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (slowArrived == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_EQ(slowArrived, 1);
+    }
+    queue.drain();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(releasedOn, std::this_thread::get_id());
+}
+
+// What the fetching routines saw, checked once the frame loop is over.
+struct FetchLog {
+    int started = 0;
+    int finished = 0;
+    int cancelled = 0;
+    int answeredBeforeCancel = 0; // asked to cancel, but the answer had arrived already
+    std::vector<std::string> mismatches;
+};
+
+// A routine as a game screen writes one: the address is a temporary built in the call, the
+// other arguments are the defaults, and the request is awaited with waitUntil. It cancels one
+// request halfway when asked to, and ends at the first cancellation it did not ask for.
+Routine fetchInRoutine(HttpClient* client, int port, int index, int rounds, bool cancelHalfway, FetchLog& log)
+{
+    for (int round = 0; round < rounds; ++round) {
+        ++log.started;
+        HttpRequestPtr request = client->get(
+            "http://127.0.0.1:" + std::to_string(port) + "/echo-path/" + std::to_string(index) + "/" + std::to_string(round));
+        bool cancelling = cancelHalfway && round == rounds / 2;
+        if (cancelling) {
+            co_await nextFrame();
+            request->cancel();
+        }
+        co_await waitUntil([&] { return request->isDone(); });
+        const HttpResponse& r = request->response();
+        std::string expectedPath = "/echo-path/" + std::to_string(index) + "/" + std::to_string(round);
+        std::string expectedUrl = "http://127.0.0.1:" + std::to_string(port) + expectedPath;
+        bool cancelled = r.error == "cancelled";
+        ++log.finished;
+        if (request->url() != expectedUrl || r.url != expectedUrl)
+            log.mismatches.push_back("url " + request->url() + " / " + r.url + " for " + expectedUrl);
+        else if (!cancelled && (r.status != 200 || r.body != expectedPath))
+            log.mismatches.push_back(expectedUrl + " gave " + std::to_string(r.status) + " '" + r.body + "' " + r.error);
+        if (cancelled) {
+            ++log.cancelled;
+            if (!cancelling)
+                co_return;
+        } else if (cancelling) {
+            ++log.answeredBeforeCancel;
+        }
+    }
+}
+
+TEST_F(HttpClientTest, ManyRoutinesAwaitingGetsWithTemporaryAddresses)
+{
+    constexpr int routineCount = 48;
+    constexpr int rounds = 4;
+    auto cancels = [](int i) { return i % 7 == 3; };
+    auto ownerGoes = [&](int i) { return i % 11 == 5 && !cancels(i); };
+    Clock clock;
+    RoutineScheduler routines(clock);
+    FetchLog log;
+    int cancelling = 0;
+    int ownersGone = 0;
+    {
+        HttpClient client(queue);
+        // Owner tokens, as a component's lifetime; some owners go away while their request is out.
+        std::vector<std::shared_ptr<int>> owners;
+        for (int i = 0; i < routineCount; ++i) {
+            owners.push_back(std::make_shared<int>(i));
+            cancelling += cancels(i) ? 1 : 0;
+            routines.start(fetchInRoutine(&client, port, i, rounds, cancels(i), log), owners.back());
+        }
+        EXPECT_EQ(log.started, routineCount);
+
+        // The frame loop: queued completions first, then routines, as Scene::advance runs them.
+        auto deadline = std::chrono::steady_clock::now() + 30s;
+        int frame = 0;
+        while (routines.runningCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+            clock.advance(1.0 / 60.0);
+            queue.drain();
+            routines.step();
+            // A routine ends at most one round a frame, so none of these has finished its last.
+            if (++frame == 3)
+                for (int i = 0; i < routineCount; ++i)
+                    if (ownerGoes(i)) {
+                        owners[i].reset();
+                        ++ownersGone;
+                    }
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_EQ(routines.runningCount(), 0u);
+        // Requests of routines that went away still complete, into handles nobody holds.
+        while (client.pendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+            queue.drain();
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_EQ(client.pendingCount(), 0u);
+    }
+    queue.drain();
+
+    ASSERT_GT(ownersGone, 0);
+    EXPECT_TRUE(log.mismatches.empty()) << log.mismatches.size() << " wrong answers, first: " << log.mismatches.front();
+    // A cancel a frame after the start finds the answer there already, or ends the request.
+    EXPECT_EQ(log.cancelled + log.answeredBeforeCancel, cancelling);
+    EXPECT_LE(log.finished, routineCount * rounds - ownersGone);
+    EXPECT_GE(log.finished, (routineCount - ownersGone) * rounds);
+}
+
+// The same routines, with the client destroyed while every one of them has a request out.
+TEST_F(HttpClientTest, ClientDestroyedUnderRoutinesAwaitingGets)
+{
+    constexpr int routineCount = 48;
+    Clock clock;
+    RoutineScheduler routines(clock);
+    FetchLog log;
+    {
+        HttpClient client(queue);
+        for (int i = 0; i < routineCount; ++i)
+            routines.start(fetchInRoutine(&client, port, i, 1000, false, log));
+        for (int frame = 0; frame < 20; ++frame) {
+            clock.advance(1.0 / 60.0);
+            queue.drain();
+            routines.step();
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_EQ(routines.runningCount(), static_cast<std::size_t>(routineCount));
+    }
+    // Each routine's request became done as cancelled: every routine sees it on its next step
+    // and ends, without touching the client again.
+    clock.advance(1.0 / 60.0);
+    queue.drain();
+    routines.step();
+    EXPECT_EQ(log.cancelled, routineCount);
+    EXPECT_EQ(routines.runningCount(), 0u);
+    EXPECT_TRUE(log.mismatches.empty()) << log.mismatches.size() << " wrong answers, first: " << log.mismatches.front();
 }
 
 } // namespace
