@@ -4,6 +4,7 @@
 // the realtime connection manager, EventController, GameController and a recording table
 // screen, in a room run by the scripted plugin. Frames are stepped by hand; every wait for
 // the network is bounded.
+#include "tests/client/net/LogCapture.h"
 #include "client/foundation/App.h"
 #include "client/foundation/RecordJson.h"
 #include "client/net/EventController.h"
@@ -35,32 +36,6 @@ namespace punto::testing {
 
 using namespace std::chrono_literals;
 
-// Every line the default logger writes.
-class LogCapture : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    std::vector<std::string> lines()
-    {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-    int count(std::string_view text)
-    {
-        auto all = lines();
-        return static_cast<int>(std::count_if(all.begin(), all.end(),
-            [&](const std::string& line) { return line.find(text) != std::string::npos; }));
-    }
-    bool has(std::string_view text) { return count(text) > 0; }
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& message) override
-    {
-        lines_.emplace_back(message.payload.data(), message.payload.size());
-    }
-    void flush_() override { }
-
-private:
-    std::vector<std::string> lines_;
-};
 
 // The table screen as the router sees it: every call it gets, in order, as a short line.
 class RecordingTableView : public TableView {

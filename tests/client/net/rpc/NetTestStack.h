@@ -4,6 +4,7 @@
 // an ephemeral loopback port, a scripted stand-in for the account web service (cpp-httplib on
 // loopback), a headless scene stepped frame by frame with a bounded deadline, and a capture of
 // the log lines.
+#include "tests/client/net/LogCapture.h"
 #include "client/foundation/RecordJson.h"
 #include "client/net/RealtimeManager.h"
 #include "client/net/RpcController.h"
@@ -41,40 +42,7 @@ namespace punto::net_test {
 
 using namespace std::chrono_literals;
 
-// Every line the default logger writes.
-class LogCapture : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    std::vector<std::string> lines()
-    {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-    int count(std::string_view text)
-    {
-        auto all = lines();
-        return static_cast<int>(std::count_if(all.begin(), all.end(),
-            [&](const std::string& line) { return line.find(text) != std::string::npos; }));
-    }
-    // The lines that start with the text.
-    std::vector<std::string> startingWith(std::string_view text)
-    {
-        std::vector<std::string> found;
-        for (auto& line : lines())
-            if (line.rfind(text, 0) == 0)
-                found.push_back(line);
-        return found;
-    }
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& message) override
-    {
-        lines_.emplace_back(message.payload.data(), message.payload.size());
-    }
-    void flush_() override { }
-
-private:
-    std::vector<std::string> lines_;
-};
+using punto::testing::LogCapture;
 
 // A loopback port that nothing listens on: bound without listening, then closed.
 inline int unusedPort()
