@@ -21,7 +21,6 @@ RoomPlacement LobbyDirectory::enter(const std::string& gameVersion, const protoc
 {
     std::string name = request.room.empty() ? randomHex(8) : request.room;
     std::string key = keyOf(gameVersion, name);
-    std::shared_ptr<Room> room;
     {
         std::lock_guard lock(mutex_);
         auto it = rooms_.find(key);
@@ -35,14 +34,34 @@ RoomPlacement LobbyDirectory::enter(const std::string& gameVersion, const protoc
         }
         if (request.mode == protocol::JoinMode::JoinOnly)
             return {ErrorCode::RoomNotFound, "room \"" + name + "\" does not exist", nullptr, false};
-        room = std::make_shared<Room>(name, request.lobby, request.options, nextSequence_++, scheduler_, limits_,
-                                      [this, key](const Room& closed) { removeRoom(key, closed); });
-        std::string problem;
-        ErrorCode code = room->open(problem);
-        if (code != ErrorCode::Ok)
-            return {code, problem, nullptr, false};
-        rooms_[key] = room;
+        return createLocked(key, name, request.lobby, request.options, Hold::None);
     }
+}
+
+RoomPlacement LobbyDirectory::openHeld(const std::string& gameVersion, const std::string& name,
+                                       const TypedLobby& lobby, const RoomOptions& options)
+{
+    std::string roomName = name.empty() ? randomHex(8) : name;
+    std::string key = keyOf(gameVersion, roomName);
+    std::lock_guard lock(mutex_);
+    auto it = rooms_.find(key);
+    if (it != rooms_.end() && !it->second->isClosed())
+        return {ErrorCode::RoomExists, "room \"" + roomName + "\" exists already", nullptr, false};
+    return createLocked(key, roomName, lobby, options, Hold::UntilReleased);
+}
+
+RoomPlacement LobbyDirectory::createLocked(const std::string& key, const std::string& name, const TypedLobby& lobby,
+                                           const RoomOptions& options, Hold hold)
+{
+    auto room = std::make_shared<Room>(name, lobby, options, nextSequence_++, scheduler_, limits_,
+                                       [this, key](const Room& closed) { removeRoom(key, closed); });
+    if (hold == Hold::UntilReleased)
+        room->holdOpen();
+    std::string problem;
+    ErrorCode code = room->open(problem);
+    if (code != ErrorCode::Ok)
+        return {code, problem, nullptr, false};
+    rooms_[key] = room;
     return {ErrorCode::Ok, {}, room, true};
 }
 

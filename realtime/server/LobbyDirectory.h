@@ -31,6 +31,10 @@ public:
 
     // Finds or creates the room of a create/join/joinOrCreate request.
     RoomPlacement enter(const std::string& gameVersion, const protocol::EnterRoom& request);
+    // Opens a room that no client asked for and that stays open while empty, until its
+    // plugin releases it. Fails with RoomExists when the name is taken.
+    RoomPlacement openHeld(const std::string& gameVersion, const std::string& name, const TypedLobby& lobby,
+                           const RoomOptions& options);
     std::shared_ptr<Room> find(const std::string& gameVersion, const std::string& name) const;
     // The rooms a random join may enter, best first. Each may still turn out full or
     // closed when joined: the caller tries them in order.
@@ -40,6 +44,10 @@ public:
 
 private:
     static std::string keyOf(const std::string& gameVersion, const std::string& name);
+    enum class Hold { None, UntilReleased };
+    // Under mutex_: creates, opens and lists a room.
+    RoomPlacement createLocked(const std::string& key, const std::string& name, const TypedLobby& lobby,
+                               const RoomOptions& options, Hold hold);
     void removeRoom(const std::string& key, const Room& room);
 
     Scheduler& scheduler_;

@@ -91,6 +91,16 @@ public:
     // Runs `task` under the room's lock soon; callable from any thread. Dropped when the
     // room has closed by then.
     virtual void post(std::function<void()> task) = 0;
+    // The same as post, as a handle that may outlive the room: work that completes on
+    // another thread (an HTTP answer, say) posts its result through it, and the result is
+    // dropped once the room is gone. Copyable, callable from any thread.
+    virtual std::function<void(std::function<void()>)> poster() = 0;
+
+    // True for a room the server opened itself (RealtimeServer::openHeldRoom).
+    virtual bool isHeldByServer() const = 0;
+    // Stops holding a room the server opened: from now on it closes like any other room
+    // once it has no active actor and its empty-room time is over.
+    virtual void releaseHold() = 0;
 };
 
 class Plugin {

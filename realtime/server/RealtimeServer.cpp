@@ -55,7 +55,8 @@ void RealtimeServer::start()
 {
     State& state = *state_;
     const auto& settings = state.settings;
-    state.directory.emplace(state.transport.scheduler(), settings.limits);
+    Scheduler& rooms = settings.roomScheduler ? *settings.roomScheduler : state.transport.scheduler();
+    state.directory.emplace(rooms, settings.limits);
     if (!settings.webRpcBaseUrl.empty()) {
         WebRpcSettings webRpc;
         webRpc.baseUrl = settings.webRpcBaseUrl;
@@ -139,6 +140,17 @@ std::size_t RealtimeServer::connectionCount() const
 std::size_t RealtimeServer::roomCount() const
 {
     return state_->directory ? state_->directory->roomCount() : 0;
+}
+
+HeldRoomResult RealtimeServer::openHeldRoom(const HeldRoomRequest& request)
+{
+    if (!state_->directory)
+        return {ErrorCode::InternalError, "the server has not started", {}};
+    RoomPlacement placement = state_->directory->openHeld(request.gameVersion, request.name, request.lobby,
+                                                          request.options);
+    if (placement.code != ErrorCode::Ok)
+        return {placement.code, placement.message, {}};
+    return {ErrorCode::Ok, {}, placement.room->name()};
 }
 
 } // namespace realtime

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "realtime/protocol/ErrorCode.h"
+#include "realtime/protocol/RoomOptions.h"
+#include "realtime/protocol/TypedLobby.h"
 #include "realtime/server/PushedAnswers.h"
+#include "realtime/server/Scheduler.h"
 #include "realtime/server/SecretSettings.h"
 #include "realtime/server/ServerLimits.h"
 #include "realtime/server/WebSocketServer.h"
@@ -24,14 +28,40 @@ struct RealtimeServerSettings {
     // The operator's loopback endpoint: -1 for none, 0 for any free port. It needs an
     // operator token.
     int adminPort = -1;
+    // Runs the rooms' timers and posted tasks (plugin timers, time-to-live rules); null:
+    // the server's I/O threads. Tests pass a virtual clock. Must outlive the server.
+    Scheduler* roomScheduler = nullptr;
+};
+
+// A room the server opens by itself, e.g. so that a table always has a room open for
+// random joins. See LobbyDirectory::openHeld.
+struct HeldRoomRequest {
+    std::string gameVersion;
+    std::string name; // empty: the server names it
+    TypedLobby lobby;
+    RoomOptions options;
+};
+
+struct HeldRoomResult {
+    ErrorCode code = ErrorCode::Ok;
+    std::string message;
+    std::string name;
+};
+
+// What server-side code may ask of the service besides plugin hosting.
+class RoomOpener {
+public:
+    virtual ~RoomOpener() = default;
+    // Callable from any thread, also from inside a plugin's callback.
+    virtual HeldRoomResult openHeldRoom(const HeldRoomRequest& request) = 0;
 };
 
 // The whole realtime service in one object: the WebSocket transport, lobbies and
 // rooms, the plugin host, web RPC forwarding and the operator's endpoint.
-class RealtimeServer {
+class RealtimeServer : public RoomOpener {
 public:
     explicit RealtimeServer(RealtimeServerSettings settings);
-    ~RealtimeServer();
+    ~RealtimeServer() override;
     RealtimeServer(const RealtimeServer&) = delete;
     RealtimeServer& operator=(const RealtimeServer&) = delete;
 
@@ -48,6 +78,8 @@ public:
     std::size_t announceMaintenance(const MaintenanceNotice& notice);
     std::size_t connectionCount() const;
     std::size_t roomCount() const;
+    // Only after start().
+    HeldRoomResult openHeldRoom(const HeldRoomRequest& request) override;
 
 private:
     struct State;

@@ -71,6 +71,7 @@ template <class Work> auto Room::locked(Work&& work)
 ErrorCode Room::open(std::string& problem)
 {
     return locked([&] {
+        heldByServer_ = held_;
         if (options_.plugins.size() > 1) {
             problem = "a room runs at most one plugin";
             return ErrorCode::InvalidArgument;
@@ -286,9 +287,19 @@ ErrorCode Room::setRoomPropertiesFrom(int actor, const Json& changes)
 void Room::closeIfUnused()
 {
     locked([&] {
-        if (!closed_ && !everJoined_)
+        if (!closed_ && !everJoined_ && !held_)
             close();
     });
+}
+
+void Room::releaseHold()
+{
+    if (!held_ || closed_)
+        return;
+    held_ = false;
+    // Treated as if the last actor had just left: the empty-room time starts now.
+    if (activeCount() == 0)
+        afterActorLeft();
 }
 
 RoomListing Room::listing() const
@@ -366,6 +377,14 @@ void Room::post(std::function<void()> task)
                     task();
             });
     });
+}
+
+std::function<void(std::function<void()>)> Room::poster()
+{
+    return [weak = weak_from_this()](std::function<void()> task) {
+        if (auto room = weak.lock())
+            room->post(std::move(task));
+    };
 }
 
 void Room::armPluginTimer(TimerId id)
@@ -488,7 +507,7 @@ void Room::afterActorLeft()
 
 void Room::maybeClose()
 {
-    if (closed_ || activeCount() > 0)
+    if (closed_ || held_ || activeCount() > 0)
         return;
     if (scheduler_.now() < emptySince_ + std::chrono::milliseconds(options_.emptyRoomTtl))
         return;

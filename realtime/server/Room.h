@@ -77,6 +77,9 @@ public:
     ErrorCode setRoomPropertiesFrom(int actor, const Json& changes);
     // Closes a room that never got an actor (its creator's join failed).
     void closeIfUnused();
+    // A held room stays open with no one in it until its plugin releases the hold.
+    // Called once, before open().
+    void holdOpen() { held_ = true; }
 
     RoomListing listing() const;
     const std::string& name() const { return name_; }
@@ -94,6 +97,9 @@ public:
     TimerId startTimer(std::chrono::milliseconds delay, std::function<void()> task, TimerRepeat repeat) override;
     void stopTimer(TimerId id) override;
     void post(std::function<void()> task) override;
+    std::function<void(std::function<void()>)> poster() override;
+    bool isHeldByServer() const override { return heldByServer_; }
+    void releaseHold() override;
 
 private:
     struct Actor {
@@ -159,6 +165,8 @@ private:
     int nextActor_ = 1;
     bool closed_ = false;
     bool everJoined_ = false;
+    bool held_ = false;         // kept open while empty
+    bool heldByServer_ = false; // opened by the server; stays true after the hold ends
     Scheduler::Clock::time_point emptySince_{};
     TimerId emptyTimer_ = 0;
     std::vector<CachedEvent> cache_;

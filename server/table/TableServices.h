@@ -1,0 +1,29 @@
+#pragma once
+
+#include "server/table/AccountLink.h"
+#include "server/table/cards/RandomSource.h"
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace punto::table {
+
+class TableRoomKeeper;
+
+// What every table plugin of a server shares. Set up once by whoever starts the server
+// (the stack, a test) and handed to the plugin factory; outlives every room.
+struct TableServices {
+    AccountLink& accounts;
+    // The emoji names clients may send (the pictures the clients have).
+    std::set<std::string> emoji;
+    // The shuffles: libsodium's generator in production, a seeded one in tests.
+    std::function<std::unique_ptr<RandomSource>()> shuffleRandom;
+    // Seeds the bots' choices (not security relevant).
+    std::function<std::uint64_t()> botSeed;
+    // Keeps a room open for random joins on each table; null where nobody keeps rooms.
+    TableRoomKeeper* keeper = nullptr;
+};
+
+} // namespace punto::table
