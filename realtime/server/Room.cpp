@@ -298,8 +298,12 @@ void Room::releaseHold()
         return;
     held_ = false;
     // Treated as if the last actor had just left: the empty-room time starts now.
-    if (activeCount() == 0)
+    if (activeCount() == 0) {
+        if (emptyTimer_)
+            scheduler_.cancel(emptyTimer_);
+        emptyTimer_ = 0;
         afterActorLeft();
+    }
 }
 
 RoomListing Room::listing() const

@@ -174,10 +174,13 @@ void TablePlugin::startTable(TableRecord record)
     spdlog::info("table \"{}\" runs in room \"{}\": bets {}-{}, window {} s, {} bots", tableId_, host_.roomName(),
                  record_->info.MinBlind, record_->info.MaxBlind, record_->bettingSeconds, record_->bots);
     botsSit();
-    // Players who came in before the table was read.
-    for (const auto& info : host_.actors())
-        if (!info.inactive)
-            sendJoinerState(info.actor);
+    // Players who asked to start before the table was read.
+    std::vector<int> waiting;
+    waiting.swap(initBeforeTable_);
+    for (int actor : waiting)
+        for (const auto& info : host_.actors())
+            if (info.actor == actor && !info.inactive)
+                gameInit(actor);
     nextRound();
 }
 
@@ -270,8 +273,12 @@ void TablePlugin::gameInit(int actor)
 {
     if (phase_ == Phase::Unavailable)
         return flash(actor, notices::TableUnavailable);
-    if (!record_)
-        return; // the state follows once the table is read (startTable)
+    if (!record_) {
+        // Answered once the table is read (startTable).
+        if (std::find(initBeforeTable_.begin(), initBeforeTable_.end(), actor) == initBeforeTable_.end())
+            initBeforeTable_.push_back(actor);
+        return;
+    }
     sendJoinerState(actor);
     auto user = vouchedUser(actor);
     if (!user)
@@ -290,7 +297,7 @@ void TablePlugin::seatUser(int actor, const std::string& userId)
     }
     if (std::find(waitingToSit_.begin(), waitingToSit_.end(), userId) != waitingToSit_.end())
         return;
-    if (!seats_.freePosition() && !makeRoomForHuman())
+    if (!openPosition() && !makeRoomForHuman())
         return flash(actor, notices::TableFull);
     waitingToSit_.push_back(userId);
     services_.accounts.readProfile(userId, onRoomThread<SeatProfile>([this, actor, userId](LinkResult<SeatProfile> result) {
@@ -303,9 +310,9 @@ void TablePlugin::seatUser(int actor, const std::string& userId)
         auto stillHere = vouchedUser(actor);
         if (!stillHere || *stillHere != userId || seats_.ofUser(userId))
             return;
-        auto position = seats_.freePosition();
+        auto position = openPosition();
         if (!position && makeRoomForHuman())
-            position = seats_.freePosition();
+            position = openPosition();
         if (!position)
             return flash(actor, notices::TableFull);
         Seat seat;
@@ -321,6 +328,14 @@ void TablePlugin::seatUser(int actor, const std::string& userId)
         if (phase_ == Phase::Idle)
             nextRound();
     }));
+}
+
+std::optional<int> TablePlugin::openPosition() const
+{
+    for (int position = 0; position < SeatCount; ++position)
+        if (!seats_.at(position) && !bets_.seatHasBets(position))
+            return position;
+    return std::nullopt;
 }
 
 void TablePlugin::leave(int actor)
@@ -687,7 +702,7 @@ void TablePlugin::collectLevel(int actor, const LevelArrive& level)
                 Seat* owner = seats_.ofUser(userId);
                 if (!p.ok() || !owner)
                     return;
-                owner->chips = p.value->chips - bets_.seatStakeInFlight(owner->position) * 0;
+                owner->chips = p.value->chips;
                 BetModel score;
                 score.Pos = owner->position;
                 score.UserId = userId;
@@ -736,7 +751,7 @@ void TablePlugin::nextRound()
 
 void TablePlugin::newShoe()
 {
-    shoe_.emplace(*shuffleRandom_);
+    shoe_.emplace(services_.newShoe ? services_.newShoe(*shuffleRandom_) : Shoe(*shuffleRandom_));
     shoeId_ = newShoeId(*shuffleRandom_);
     handNumber_ = 0;
     roads_.clear();

@@ -86,6 +86,9 @@ private:
     void after(std::chrono::milliseconds delay, std::function<void()> step);
 
     // Seats.
+    // The lowest free position that holds no bets of the hand in play: the bets of a player
+    // who left stay on his place until they are settled, so nobody else sits there meanwhile.
+    std::optional<int> openPosition() const;
     void freeSeat(Seat& seat, bool tellLeaver);
     void sendPlayerData();
     void sendJoinerState(int actor);
@@ -132,6 +135,7 @@ private:
     realtime::TimerId stepTimer_ = 0;
     std::uint64_t nextBet_ = 1;
     std::vector<std::string> waitingToSit_; // users whose profile is being read
+    std::vector<int> initBeforeTable_;      // actors who sent GAME_INIT before the table was read
     std::set<std::string> levelsOffered_;
 };
 

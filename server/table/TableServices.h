@@ -2,6 +2,7 @@
 
 #include "server/table/AccountLink.h"
 #include "server/table/cards/RandomSource.h"
+#include "server/table/cards/Shoe.h"
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,9 @@ struct TableServices {
     std::function<std::uint64_t()> botSeed;
     // Keeps a room open for random joins on each table; null where nobody keeps rooms.
     TableRoomKeeper* keeper = nullptr;
+    // Makes each new shoe from the table's shuffle source. Always a real shuffle outside tests;
+    // a test may hand out arranged shoes to play particular hands.
+    std::function<Shoe(RandomSource&)> newShoe = [](RandomSource& random) { return Shoe(random); };
 };
 
 } // namespace punto::table

@@ -2,6 +2,7 @@
 // the plugin host, without sockets.
 #include "realtime/server/PluginRegistry.h"
 #include "realtime/server/Room.h"
+#include "tests/realtime/support/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -12,48 +13,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class ManualScheduler : public Scheduler {
-public:
-    Clock::time_point now() const override { return now_; }
-
-    TimerId schedule(std::chrono::milliseconds delay, std::function<void()> task) override
-    {
-        TimerId id = next_++;
-        timers_[id] = {now_ + delay, std::move(task)};
-        return id;
-    }
-
-    void cancel(TimerId id) override { timers_.erase(id); }
-    void post(std::function<void()> task) override { schedule(0ms, std::move(task)); }
-
-    // Moves the clock forward, running every timer that falls due on the way.
-    void advance(std::chrono::milliseconds duration)
-    {
-        auto target = now_ + duration;
-        while (true) {
-            auto due = timers_.end();
-            for (auto it = timers_.begin(); it != timers_.end(); ++it)
-                if (it->second.due <= target && (due == timers_.end() || it->second.due < due->second.due))
-                    due = it;
-            if (due == timers_.end())
-                break;
-            now_ = due->second.due;
-            auto task = std::move(due->second.task);
-            timers_.erase(due);
-            task();
-        }
-        now_ = target;
-    }
-
-private:
-    struct Timer {
-        Clock::time_point due;
-        std::function<void()> task;
-    };
-    Clock::time_point now_{};
-    TimerId next_ = 1;
-    std::map<TimerId, Timer> timers_;
-};
+using realtime::testing::ManualScheduler;
 
 struct FakeMember : RoomMember {
     void deliver(std::shared_ptr<const std::string> text, protocol::Delivery) override
@@ -97,7 +57,11 @@ public:
         if (code == 1)
             host_.startTimer(100ms, [this] { log("tick"); host_.sendEvent(2, "tick", EventTargets::all()); },
                              TimerRepeat::Every);
+        if (code == ReleaseHold)
+            host_.releaseHold();
     }
+
+    static constexpr std::uint8_t ReleaseHold = 3;
 
 private:
     void log(std::string entry) { currentLog->entries.push_back(std::move(entry)); }
@@ -113,10 +77,14 @@ protected:
     }
     void TearDown() override { currentLog = nullptr; }
 
-    std::shared_ptr<Room> makeRoom(RoomOptions options)
+    enum class Opener { Client, Server };
+
+    std::shared_ptr<Room> makeRoom(RoomOptions options, Opener opener = Opener::Client)
     {
         auto room = std::make_shared<Room>("room", TypedLobby{}, std::move(options), 1, scheduler, ServerLimits{},
                                            [this](const Room&) { ++closed; });
+        if (opener == Opener::Server)
+            room->holdOpen();
         std::string problem;
         EXPECT_EQ(room->open(problem), ErrorCode::Ok) << problem;
         return room;
@@ -271,6 +239,98 @@ TEST_F(RoomTest, CachedEventsReachLaterJoinersUntilTheirSenderLeaves)
     auto last = std::make_shared<FakeMember>();
     join(*room, last);
     EXPECT_TRUE(last->ofOp("event").empty()) << "the leaver's cached events are cleaned up";
+}
+
+RoomOptions recordedRoom(int emptyRoomTtl)
+{
+    RoomOptions options;
+    options.plugins = {"RecordingPlugin"};
+    options.emptyRoomTtl = emptyRoomTtl;
+    return options;
+}
+
+protocol::RaiseEvent toPlugin(std::uint8_t code)
+{
+    protocol::RaiseEvent event;
+    event.code = code;
+    event.targetActors = std::vector<int>{0};
+    return event;
+}
+
+TEST_F(RoomTest, AHeldRoomStaysOpenWhileEmptyUntilItsPluginReleasesIt)
+{
+    auto room = makeRoom(recordedRoom(100), Opener::Server);
+    EXPECT_TRUE(log.host->isHeldByServer());
+    room->closeIfUnused();
+    EXPECT_FALSE(room->isClosed()) << "nobody has joined it yet, but nobody was meant to";
+    scheduler.advance(1000ms);
+    EXPECT_FALSE(room->isClosed());
+
+    // An actor comes and goes: the empty-room time passes again without closing it.
+    join(*room, std::make_shared<FakeMember>());
+    room->leave(1, protocol::LeaveMode::ForGood, std::nullopt);
+    scheduler.advance(1000ms);
+    EXPECT_FALSE(room->isClosed());
+
+    // Released while empty: the empty-room time starts at the release, not at the last leave.
+    log.host->post([host = log.host] { host->releaseHold(); });
+    scheduler.advance(99ms);
+    EXPECT_FALSE(room->isClosed());
+    scheduler.advance(1ms);
+    EXPECT_TRUE(room->isClosed());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(log.entries.back(), "close");
+    EXPECT_TRUE(log.host->isHeldByServer()) << "the room still tells that the server opened it";
+}
+
+TEST_F(RoomTest, AHeldRoomReleasedWhileOccupiedClosesLikeAnyOtherOnceEmpty)
+{
+    auto room = makeRoom(recordedRoom(100), Opener::Server);
+    join(*room, std::make_shared<FakeMember>());
+    room->raiseEvent(1, toPlugin(RecordingPlugin::ReleaseHold));
+    EXPECT_FALSE(room->isClosed()) << "an actor is still in it";
+
+    scheduler.advance(50ms);
+    room->leave(1, protocol::LeaveMode::ForGood, std::nullopt);
+    scheduler.advance(99ms);
+    EXPECT_FALSE(room->isClosed());
+    scheduler.advance(1ms);
+    EXPECT_TRUE(room->isClosed());
+}
+
+TEST_F(RoomTest, OnlyRoomsTheServerOpenedAreHeld)
+{
+    auto room = makeRoom(recordedRoom(100));
+    EXPECT_FALSE(log.host->isHeldByServer());
+    log.host->post([host = log.host] { host->releaseHold(); }); // no hold to release: nothing happens
+    scheduler.runDue();
+    EXPECT_FALSE(room->isClosed());
+    room->closeIfUnused();
+    EXPECT_TRUE(room->isClosed()) << "a client's room that never got an actor is closed at once";
+}
+
+TEST_F(RoomTest, APosterDropsTasksOnceItsRoomHasClosedOrIsGone)
+{
+    auto room = makeRoom(recordedRoom(0));
+    auto poster = log.host->poster();
+    int ran = 0;
+    poster([&] { ++ran; });
+    scheduler.runDue();
+    EXPECT_EQ(ran, 1);
+
+    join(*room, std::make_shared<FakeMember>());
+    poster([&] { ++ran; }); // queued while the room is open, due after it has closed
+    room->leave(1, protocol::LeaveMode::ForGood, std::nullopt);
+    ASSERT_TRUE(room->isClosed());
+    poster([&] { ++ran; });
+    scheduler.runDue();
+    EXPECT_EQ(ran, 1);
+
+    poster([&] { ++ran; }); // queued while the room object lives, due after it is destroyed
+    room.reset();
+    poster([&] { ++ran; }); // the room object is gone already
+    scheduler.runDue();
+    EXPECT_EQ(ran, 1);
 }
 
 } // namespace
