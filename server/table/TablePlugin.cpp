@@ -386,18 +386,8 @@ void TablePlugin::sendJoinerState(int actor)
     sendPlayerData();
     NewUserGameData state;
     std::vector<BetModel> placed;
-    for (const PlacedBet& bet : bets_.confirmed()) {
-        BetModel model;
-        model.Pos = bet.position;
-        model.UserId = bet.userId;
-        model.BetType = BetType::BET;
-        model.BetAmount = bet.amount;
-        model.Chips = bet.amount;
-        model.BetOn = bet.area;
-        model.TotalBetOnByMe = bets_.confirmedSeatTotal(bet.position, bet.area);
-        model.TotalBetOn = bets_.confirmedAreaTotal(bet.area);
-        placed.push_back(std::move(model));
-    }
+    for (const PlacedBet& bet : bets_.confirmed())
+        placed.push_back(betResponseOf(bet));
     state.PlayerBetList = std::move(placed);
     state.Cards = revealedCards();
     send(GameEvent::NEW_USER_GAME_UPDATE, state, only(actor));
@@ -559,7 +549,7 @@ void TablePlugin::placeBet(Seat& seat, BetOn area, std::int64_t amount, bool)
         }));
 }
 
-void TablePlugin::announceBet(const PlacedBet& bet)
+BetModel TablePlugin::betResponseOf(const PlacedBet& bet) const
 {
     BetModel model;
     model.Pos = bet.position;
@@ -572,7 +562,12 @@ void TablePlugin::announceBet(const PlacedBet& bet)
         model.ScoreAfter = seat->chips;
     model.TotalBetOnByMe = bets_.confirmedSeatTotal(bet.position, bet.area);
     model.TotalBetOn = bets_.confirmedAreaTotal(bet.area);
-    send(GameEvent::BET_RESPONSE, model, EventTargets::all());
+    return model;
+}
+
+void TablePlugin::announceBet(const PlacedBet& bet)
+{
+    send(GameEvent::BET_RESPONSE, betResponseOf(bet), EventTargets::all());
 }
 
 void TablePlugin::announcePass(const Seat& seat)

@@ -65,6 +65,8 @@ private:
     // Bets, from players and bots alike.
     std::optional<Notice> checkBet(const Seat& seat, BetOn area, std::int64_t amount, bool isRepeat) const;
     void placeBet(Seat& seat, BetOn area, std::int64_t amount, bool isRepeat);
+    // A bet as everyone is told of it, with the totals so far.
+    BetModel betResponseOf(const PlacedBet& bet) const;
     void announceBet(const PlacedBet& bet);
     void announcePass(const Seat& seat);
     void refuse(int actor, const Notice& notice, Refusal refusal);
