@@ -6,9 +6,17 @@ if(PUNTO_WERROR)
   target_compile_options(punto_warnings INTERFACE -Werror)
 endif()
 
+# Every sanitizer report is fatal, so a test that triggers one fails even when its checks pass.
 if(PUNTO_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
+  if(PUNTO_BUILD_TESTS)
+    # Linked into each test program as objects: the runtimes look the option hooks up by name,
+    # so they must not sit in an archive that nothing references.
+    add_library(punto_sanitizer_defaults OBJECT ${PROJECT_SOURCE_DIR}/tests/sanitizers/SanitizerDefaults.cpp)
+    target_compile_definitions(punto_sanitizer_defaults PRIVATE PUNTO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    target_link_libraries(punto_sanitizer_defaults PRIVATE punto_warnings)
+  endif()
 endif()
 
 if(PUNTO_FUZZ)
@@ -17,7 +25,7 @@ if(PUNTO_FUZZ)
   endif()
   # Everything is instrumented for coverage and checked by the sanitizers; only the fuzz
   # targets link libFuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -49,18 +57,29 @@ function(punto_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE punto_warnings ${ARG_PRIVATE})
 endfunction()
 
-# One test program: GoogleTest cases discovered into CTest.
+# One test program: GoogleTest cases discovered into CTest. In a sanitized build its sanitizer
+# options come from tests/sanitizers/SanitizerDefaults.cpp; ASAN_OPTIONS overrides some of them
+# for this program's cases alone (say why at the call).
 function(punto_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;ASAN_OPTIONS" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 60)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main punto_warnings)
   target_compile_definitions(${name} PRIVATE PUNTO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PUNTO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set(sanitizer_properties "")
+  if(PUNTO_SANITIZE)
+    target_link_libraries(${name} PRIVATE punto_sanitizer_defaults)
+    # One variable only: gtest_discover_tests cannot pass a list of them through PROPERTIES.
+    if(ARG_ASAN_OPTIONS)
+      set(sanitizer_properties ENVIRONMENT "ASAN_OPTIONS=${ARG_ASAN_OPTIONS}")
+    endif()
+  endif()
+  # LABELS goes last: when empty it drops out of the list and would take the next name as its value.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${sanitizer_properties} LABELS "${ARG_LABELS}"
     DISCOVERY_TIMEOUT 30)
 endfunction()
 

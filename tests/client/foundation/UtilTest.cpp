@@ -7,6 +7,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
+#include "tests/support/WaitLimit.h"
 
 #include <httplib.h>
 #include <gtest/gtest.h>
@@ -331,6 +332,10 @@ protected:
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         serverThread = std::thread([this] { server.listen_after_bind(); });
+        // stop() does nothing until the accept loop runs: a test that ends at once would hang in
+        // TearDown without this wait.
+        while (!server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
         image = &node.addComponent<engine::Image>();
     }
@@ -348,7 +353,7 @@ protected:
     // The frame loop's part: drains completions until no request is left (bounded).
     bool drainUntilIdle()
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto deadline = std::chrono::steady_clock::now() + punto::testing::WaitLimit;
         while (http.pendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
             queue.drain();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

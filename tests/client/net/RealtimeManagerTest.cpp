@@ -1,6 +1,7 @@
 // RealtimeManager against the real realtime server on loopback, in a headless scene stepped
 // frame by frame. The account web service behind web RPCs is a small HTTP server that echoes.
 #include "tests/client/net/LogCapture.h"
+#include "tests/support/WaitLimit.h"
 #include "client/net/RealtimeManager.h"
 
 #include "client/foundation/App.h"
@@ -67,8 +68,11 @@ public:
             response.set_content(request.matches[1].str() + ":" + request.body, "application/json");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
-        // Bound already: requests that come before the accept loop starts wait in the backlog.
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() does nothing until the accept loop runs: a test that ends at once would hang in
+        // the destructor without this wait.
+        while (!server_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~EchoAccountService()
     {
@@ -175,8 +179,8 @@ protected:
         return created;
     }
 
-    // Steps frames until the condition holds or a few seconds have passed.
-    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s)
+    // Steps frames until the condition holds or the wait limit has passed.
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = punto::testing::WaitLimit)
     {
         auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {

@@ -3,6 +3,7 @@
 #include "engine/platform/Settings.h"
 
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/support/WaitLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -215,7 +216,7 @@ TEST(Device, OpenUrlPassesTheAddressAsOneArgumentWithoutAShell)
     std::string url = "https://example.com/?q=$(touch${IFS}" + (dir / "pwned").string() + ");x&y=1";
     ASSERT_TRUE(device.openUrl(url));
 
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + punto::testing::WaitLimit;
     while (!std::filesystem::exists(out) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(out);

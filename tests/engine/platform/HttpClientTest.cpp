@@ -5,6 +5,7 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/support/WaitLimit.h"
 
 #include <httplib.h>
 #include <gtest/gtest.h>
@@ -94,8 +95,11 @@ protected:
         });
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
-        // The port is bound and listening already; early connections wait in the backlog.
         serverThread = std::thread([this] { server.listen_after_bind(); });
+        // stop() does nothing until the accept loop runs: a test that ends at once would hang in
+        // TearDown without this wait.
+        while (!server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     void TearDown() override
@@ -111,12 +115,21 @@ protected:
     // Runs the frame loop's part: drains the queue until the request is done (bounded).
     bool drainUntilDone(const HttpRequestPtr& request)
     {
-        auto deadline = std::chrono::steady_clock::now() + 10s;
+        auto deadline = std::chrono::steady_clock::now() + punto::testing::WaitLimit;
         while (!request->isDone() && std::chrono::steady_clock::now() < deadline) {
             queue.drain();
             std::this_thread::sleep_for(1ms);
         }
         return request->isDone();
+    }
+
+    // Waits until the server has this many requests for /slow, so their transfers are running.
+    bool slowRequestsArrived(int count)
+    {
+        auto deadline = std::chrono::steady_clock::now() + punto::testing::WaitLimit;
+        while (slowArrived < count && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        return slowArrived == count;
     }
 
     test::TempFolder dir;
@@ -267,7 +280,7 @@ TEST_F(HttpClientTest, CancelledRequestNeverCompletes)
     // Other requests go on normally; the cancelled one stays silent.
     auto other = client.get(url("/text"));
     ASSERT_TRUE(drainUntilDone(other));
-    auto deadline = std::chrono::steady_clock::now() + 10s;
+    auto deadline = std::chrono::steady_clock::now() + punto::testing::WaitLimit;
     while (client.pendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
         queue.drain();
         std::this_thread::sleep_for(1ms);
@@ -284,7 +297,7 @@ TEST_F(HttpClientTest, ShutdownCancelsWhatIsStillRunning)
         HttpClient client(queue);
         EXPECT_EQ(HttpClient::instance(), &client);
         slow = client.get(url("/slow"), [&](const HttpResponse&) { called = true; });
-        std::this_thread::sleep_for(20ms); // let the transfer start
+        ASSERT_TRUE(slowRequestsArrived(1));
     }
     EXPECT_EQ(HttpClient::instance(), nullptr);
     EXPECT_TRUE(slow->isDone());
@@ -324,11 +337,7 @@ TEST_F(HttpClientTest, ShutdownReleasesTheCompletionOfAnUnheldRequestOnTheMainTh
         // Nobody keeps the request: the running transfer holds the only handle to it.
         (void)client.get(url("/slow"), [recorder, &called](const HttpResponse&) { called = true; });
         recorder.reset();
-        // Wait until the server has the request, so the transfer is running on the worker.
-        auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (slowArrived == 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(1ms);
-        ASSERT_EQ(slowArrived, 1);
+        ASSERT_TRUE(slowRequestsArrived(1));
     }
     queue.drain();
     EXPECT_FALSE(called);
@@ -401,7 +410,7 @@ TEST_F(HttpClientTest, ManyRoutinesAwaitingGetsWithTemporaryAddresses)
         EXPECT_EQ(log.started, routineCount);
 
         // The frame loop: queued completions first, then routines, as Scene::advance runs them.
-        auto deadline = std::chrono::steady_clock::now() + 30s;
+        auto deadline = std::chrono::steady_clock::now() + punto::testing::WaitLimit;
         int frame = 0;
         while (routines.runningCount() > 0 && std::chrono::steady_clock::now() < deadline) {
             clock.advance(1.0 / 60.0);

@@ -1,4 +1,5 @@
 #include "engine/platform/SdlAudioBackend.h"
+#include "tests/support/WaitLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST_F(SdlAudioBackendTest, ShortSoundEndsByItself)
     auto voice = audio->play(clip(0.05), 1, Looping::Once);
     ASSERT_TRUE(audio->isPlaying(voice));
     // Bounded wait for the mixer thread; the sound is 50 ms long.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + punto::testing::WaitLimit;
     while (audio->isPlaying(voice) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(audio->isPlaying(voice));

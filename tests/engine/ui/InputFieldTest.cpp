@@ -14,12 +14,14 @@ using namespace engine;
 namespace {
 
 struct Form : ::testing::Test {
+    // Declared before the scene so they outlive it: a field still being edited ends its edit
+    // when the scene is destroyed, and that reaches the subscriber below.
+    std::vector<std::string> changes;
+    std::vector<std::string> ended;
     Scene scene;
     EventSystem& events = scene.root().addComponent<EventSystem>();
     InputQueue& input = events.input();
     InputField& field = makeField("Username", { 0, 100 });
-    std::vector<std::string> changes;
-    std::vector<std::string> ended;
 
     InputField& makeField(const std::string& name, Vec2 position)
     {

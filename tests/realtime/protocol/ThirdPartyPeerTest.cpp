@@ -1,6 +1,7 @@
 // A peer written in another language from realtime/protocol/README.md alone (Node with
 // the npm package "ws", tests/peers/realtime-peer.mjs) meets a C++ client in a room.
 #include "tests/realtime/support/TestClient.h"
+#include "tests/support/WaitLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ TEST(ThirdPartyPeer, ANodeWsPeerExchangesEventsWithACppClient)
     auto peer = std::async(std::launch::async, runPeer, command);
 
     // The C++ side answers the peer's greeting with an event addressed to it alone.
-    ASSERT_TRUE(pumpUntil({&cpp}, [&] { return !cpp.eventsWithCode(7).empty(); }, 8000ms))
+    ASSERT_TRUE(pumpUntil({&cpp}, [&] { return !cpp.eventsWithCode(7).empty(); }))
         << "the node peer's event did not arrive";
     EventData greeting = cpp.eventsWithCode(7).front();
     EXPECT_EQ(greeting.content, "hello from node");
@@ -72,7 +73,7 @@ TEST(ThirdPartyPeer, ANodeWsPeerExchangesEventsWithACppClient)
     EXPECT_EQ(cpp.entered.front().properties["profile"], "{\"UserId\":\"node-peer\"}");
     ASSERT_TRUE(cpp.client.raiseEvent(8, Json("hello from C++"), toActors({greeting.sender})));
 
-    ASSERT_EQ(peer.wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(peer.wait_for(punto::testing::WaitLimit), std::future_status::ready);
     ProcessResult result = peer.get();
     EXPECT_EQ(result.exitCode, 0);
     const Json* joined = step(result, "joined");

@@ -2,6 +2,7 @@
 // frames and floods get an error or a closed connection, and the server goes on
 // serving everyone else. A raw WebSocket sends the frames a well-behaved client never would.
 #include "tests/realtime/support/TestClient.h"
+#include "tests/support/WaitLimit.h"
 
 #include "realtime/client/WebSocketConnection.h"
 
@@ -72,7 +73,7 @@ public:
 private:
     template <class Condition> bool waitFor(Condition condition)
     {
-        auto deadline = std::chrono::steady_clock::now() + 3s;
+        auto deadline = std::chrono::steady_clock::now() + punto::testing::WaitLimit;
         while (std::chrono::steady_clock::now() < deadline) {
             {
                 std::lock_guard lock(mutex_);

@@ -111,7 +111,7 @@ TEST_F(RealtimeServerTest, DroppedClientRejoinsWithinThePlayerTtlAndKeepsItsActo
     // Dropped again and back too late: the slot is gone.
     dropper.client.abortConnection();
     ASSERT_TRUE(pumpUntil({&stayer, &dropper},
-                          [&] { return !stayer.playersLeft.empty() && dropper.disconnects.size() == 2u; }, 2000ms));
+                          [&] { return !stayer.playersLeft.empty() && dropper.disconnects.size() == 2u; }));
     EXPECT_EQ(stayer.playersLeft.front(), 2);
     ASSERT_NO_FATAL_FAILURE(connect(dropper, port()));
     dropper.resetEntry();
@@ -151,7 +151,7 @@ TEST_F(RealtimeServerTest, EmptyRoomDisappearsAfterItsTtl)
     ASSERT_TRUE(pumpUntil({&player}, [&] { return player.leftRoom == 1; }));
     EXPECT_EQ(server->roomCount(), 1u) << "the room must outlive its last player for its time-to-live";
 
-    ASSERT_TRUE(pumpUntil({&player}, [&] { return server->roomCount() == 0; }, 2000ms));
+    ASSERT_TRUE(pumpUntil({&player}, [&] { return server->roomCount() == 0; }));
     ASSERT_TRUE(latecomer.client.joinRoom("short-lived"));
     ASSERT_TRUE(pumpUntil({&latecomer}, [&] { return latecomer.joinFailed || latecomer.joined; }));
     ASSERT_TRUE(latecomer.joinFailed);
@@ -192,12 +192,16 @@ TEST_F(RealtimeServerTest, PluginEventsReachTheirTargets)
     Json sendTo{{"targets", {2, 3}}, {"code", 50}, {"content", "for two and three"}};
     ASSERT_TRUE(first.client.raiseEvent(CustomPlugin::SendTo, sendTo, toActors({0})));
     ASSERT_TRUE(pumpUntil({&first, &second, &third}, [&] {
-        return !second.eventsWithCode(50).empty() && !third.eventsWithCode(50).empty();
+        return !second.eventsWithCode(CustomPlugin::SendTo).empty() &&
+               !third.eventsWithCode(CustomPlugin::SendTo).empty();
     }));
-    EXPECT_EQ(second.eventsWithCode(50).front().content, "for two and three");
-    EXPECT_EQ(second.eventsWithCode(50).front().sender, 0);
+    // Relayed under the request's own code, naming the actor who asked.
+    EXPECT_EQ(second.eventsWithCode(CustomPlugin::SendTo).front().content,
+              Json::parse(R"({"sender":1,"code":50,"content":"for two and three"})"));
+    EXPECT_EQ(second.eventsWithCode(CustomPlugin::SendTo).front().sender, 0);
     syncWithPlugin(first, {&first, &second, &third}, 2);
-    EXPECT_TRUE(first.eventsWithCode(50).empty());
+    EXPECT_TRUE(first.eventsWithCode(CustomPlugin::SendTo).empty());
+    EXPECT_TRUE(second.eventsWithCode(50).empty());
 
     ASSERT_TRUE(second.client.raiseEvent(CustomPlugin::Broadcast, Json("hello"), toActors({0})));
     ASSERT_TRUE(pumpUntil({&first, &second, &third}, [&] {
@@ -212,9 +216,11 @@ TEST_F(RealtimeServerTest, PluginEventsReachTheirTargets)
     ASSERT_TRUE(third.client.raiseEvent(CustomPlugin::Later, Json{{"delayMs", 50}, {"code", 60}, {"content", 1}},
                                         toActors({0})));
     EXPECT_TRUE(pumpUntil({&first, &second, &third}, [&] {
-        return !first.eventsWithCode(60).empty() && !second.eventsWithCode(60).empty() &&
-               !third.eventsWithCode(60).empty();
+        return !first.eventsWithCode(CustomPlugin::Later).empty() &&
+               !second.eventsWithCode(CustomPlugin::Later).empty() && !third.eventsWithCode(CustomPlugin::Later).empty();
     }));
+    EXPECT_EQ(first.eventsWithCode(CustomPlugin::Later).front().content,
+              Json::parse(R"({"sender":3,"code":60,"content":1})"));
 }
 
 TEST_F(RealtimeServerTest, EventsBetweenClientsFollowTheirTargets)
@@ -223,8 +229,9 @@ TEST_F(RealtimeServerTest, EventsBetweenClientsFollowTheirTargets)
     connect(first, port());
     connect(second, port());
     connect(third, port());
+    // A room without a plugin: its clients speak to each other directly.
     for (TestClient* client : {&first, &second, &third})
-        enter(*client, "peers", pluginRoom());
+        enter(*client, "peers", {});
 
     ASSERT_TRUE(first.client.raiseEvent(7, Json("to others")));
     RaiseEventOptions toThird = toActors({3});
@@ -234,8 +241,13 @@ TEST_F(RealtimeServerTest, EventsBetweenClientsFollowTheirTargets)
                !third.eventsWithCode(8).empty();
     }));
     EXPECT_EQ(third.eventsWithCode(8).front().sender, 1);
-    syncWithPlugin(first, {&first, &second, &third}, 3);
-    syncWithPlugin(second, {&first, &second, &third}, 4);
+    // Sent to all after the others: once everyone has it, the earlier ones have arrived.
+    RaiseEventOptions toAll;
+    toAll.receivers = Receivers::All;
+    ASSERT_TRUE(first.client.raiseEvent(9, Json("marker"), toAll));
+    ASSERT_TRUE(pumpUntil({&first, &second, &third}, [&] {
+        return !first.eventsWithCode(9).empty() && !second.eventsWithCode(9).empty();
+    }));
     EXPECT_TRUE(first.eventsWithCode(7).empty()) << "\"others\" leaves the sender out";
     EXPECT_TRUE(second.eventsWithCode(8).empty());
 }

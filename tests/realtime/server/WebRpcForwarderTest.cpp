@@ -2,6 +2,7 @@
 // what the server vouches for, the sign-in mark, and the answers pushed without a
 // request ("n_logout", "n_gamemaintanance").
 #include "tests/realtime/support/TestClient.h"
+#include "tests/support/WaitLimit.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -135,7 +136,8 @@ protected:
     {
         RealtimeServerSettings settings = loopbackSettings();
         settings.webRpcBaseUrl = account.baseUrl();
-        settings.webRpcTimeout = 2000ms;
+        // The account service answers at once; the server must not give up on it under load.
+        settings.webRpcTimeout = punto::testing::WaitLimit;
         settings.secrets.sharedSecret = SharedSecret;
         settings.secrets.operatorToken = OperatorToken;
         settings.adminPort = 0;

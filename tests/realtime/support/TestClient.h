@@ -5,6 +5,7 @@
 #include "realtime/client/RealtimeClient.h"
 #include "realtime/server/CustomPlugin.h"
 #include "realtime/server/RealtimeServer.h"
+#include "tests/support/WaitLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,7 @@ struct TestClient {
 
 // Dispatches every client, frame after frame, until `done` holds or `timeout` passes.
 inline bool pumpUntil(std::initializer_list<TestClient*> clients, const std::function<bool()>& done,
-                      std::chrono::milliseconds timeout = std::chrono::milliseconds(3000))
+                      std::chrono::milliseconds timeout = punto::testing::WaitLimit)
 {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (true) {

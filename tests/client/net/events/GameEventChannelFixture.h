@@ -5,6 +5,7 @@
 // screen, in a room run by the scripted plugin. Frames are stepped by hand; every wait for
 // the network is bounded.
 #include "tests/client/net/LogCapture.h"
+#include "tests/support/WaitLimit.h"
 #include "client/foundation/App.h"
 #include "client/foundation/RecordJson.h"
 #include "client/net/EventController.h"
@@ -218,7 +219,7 @@ protected:
 
     // Steps frames of `dt` until the condition holds; false after a few seconds of real time.
     // A dt of 0 waits for the network while no game time passes.
-    bool runUntil(const std::function<bool()>& done, double dt = Frame, std::chrono::milliseconds limit = 5s)
+    bool runUntil(const std::function<bool()>& done, double dt = Frame, std::chrono::milliseconds limit = punto::testing::WaitLimit)
     {
         auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {

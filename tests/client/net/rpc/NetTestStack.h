@@ -5,6 +5,7 @@
 // loopback), a headless scene stepped frame by frame with a bounded deadline, and a capture of
 // the log lines.
 #include "tests/client/net/LogCapture.h"
+#include "tests/support/WaitLimit.h"
 #include "client/foundation/RecordJson.h"
 #include "client/net/RealtimeManager.h"
 #include "client/net/RpcController.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -82,10 +84,11 @@ public:
         std::string name;
         std::string body;
     };
+    enum class PageAnswer { AtOnce, WhenReleased };
     struct Page {
         int status = 200;
         std::string body;
-        std::chrono::milliseconds delay { 0 };
+        PageAnswer answer = PageAnswer::AtOnce;
     };
 
     ScriptedAccountService()
@@ -103,6 +106,7 @@ public:
             response.set_content(reply, "application/json");
         });
         server_.Get(R"(/pages/(\w+))", [this](const httplib::Request& request, httplib::Response& response) {
+            ++pagesRequested_;
             Page page;
             {
                 std::lock_guard lock(mutex_);
@@ -113,18 +117,24 @@ public:
                 }
                 page = found->second;
             }
-            if (page.delay.count() > 0)
-                std::this_thread::sleep_for(page.delay);
+            if (page.answer == PageAnswer::WhenReleased) {
+                std::unique_lock lock(mutex_);
+                releasedChanged_.wait(lock, [this] { return pagesReleased_; });
+            }
             response.status = page.status;
             response.set_content(page.body, "text/plain");
             ++pagesServed_;
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
-        // Bound already: requests that come before the accept loop starts wait in the backlog.
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() does nothing until the accept loop runs: a test that ends at once would hang in
+        // the destructor without this wait.
+        while (!server_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~ScriptedAccountService()
     {
+        releasePages();
         server_.stop();
         thread_.join();
     }
@@ -141,6 +151,15 @@ public:
         std::lock_guard lock(mutex_);
         pages_[name] = std::move(page);
     }
+    // Lets the pages held for release be answered, those waiting and those still to come.
+    void releasePages()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            pagesReleased_ = true;
+        }
+        releasedChanged_.notify_all();
+    }
     std::vector<Call> calls()
     {
         std::lock_guard lock(mutex_);
@@ -151,6 +170,9 @@ public:
         std::lock_guard lock(mutex_);
         return calls_.size();
     }
+    // Pages asked for, counted on arrival (a delayed page is in flight from then on), and
+    // pages answered.
+    int pagesRequested() const { return pagesRequested_; }
     int pagesServed() const { return pagesServed_; }
 
 private:
@@ -161,6 +183,9 @@ private:
     std::vector<Call> calls_;
     std::map<std::string, std::string> answers_;
     std::map<std::string, Page> pages_;
+    bool pagesReleased_ = false;
+    std::condition_variable releasedChanged_;
+    std::atomic<int> pagesRequested_ { 0 };
     std::atomic<int> pagesServed_ { 0 };
 };
 
@@ -239,7 +264,7 @@ protected:
     }
 
     // Steps frames of 1/60 s until the condition holds or the wall-clock limit has passed.
-    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s)
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = punto::testing::WaitLimit)
     {
         auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {

@@ -318,19 +318,22 @@ TEST_F(ServerManagerTest, handsTheErrorTextToTheCallbackWhenNoAnswerComes)
 TEST_F(ServerManagerTest, aGetStoppedWithItsOwnerIsCancelledAndCallsBackNothing)
 {
     accountService = std::make_unique<ScriptedAccountService>();
-    accountService->page("slow", { 200, "late", std::chrono::milliseconds(300) });
+    accountService->page("slow", { 200, "late", ScriptedAccountService::PageAnswer::WhenReleased });
     createManagers();
     bool called = false;
     watch->wsGet(accountService->baseUrl() + "/pages/slow", [&](const std::string&) { called = true; });
-    settle(2);
+    // The owner goes while the request is at the service, and the answer comes after that.
+    ASSERT_TRUE(runUntil([&] { return accountService->pagesRequested() == 1; }));
     watch->node().destroy();
     scene->advance(1.0 / 60.0);
     EXPECT_FALSE(ServerManager::Instance);
+    accountService->releasePages();
 
     ASSERT_TRUE(runUntil([&] { return accountService->pagesServed() == 1; }));
+    // Once the transfer is over, a completion that got through would run in the next frames.
+    ASSERT_TRUE(runUntil([&] { return http->pendingCount() == 0; }));
     settle(10);
     EXPECT_FALSE(called);
-    EXPECT_EQ(http->pendingCount(), 0u);
 }
 
 } // namespace
