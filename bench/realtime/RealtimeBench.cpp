@@ -181,7 +181,10 @@ public:
                      // The round trip sends as fast as it is answered: far above the
                      // per-connection rate a game client is allowed.
                      "--max-messages-per-second", "1000000", "--message-burst", "1000000",
-                     static_cast<char*>(nullptr));
+                     // Every bench client comes from 127.0.0.1.
+                     "--max-connections-per-address", "20000",
+                     // The rooms measured here run the test plugin.
+                     "--enable-test-plugin", static_cast<char*>(nullptr));
             std::perror("exec taskset");
             ::_exit(127);
         }

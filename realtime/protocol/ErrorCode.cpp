@@ -24,6 +24,7 @@ std::string_view errorCodeName(ErrorCode code)
     case ErrorCode::PluginNotFound: return "pluginNotFound";
     case ErrorCode::PluginMismatch: return "pluginMismatch";
     case ErrorCode::UnsupportedFilter: return "unsupportedFilter";
+    case ErrorCode::TooManyRooms: return "tooManyRooms";
     case ErrorCode::WebRpcNotConfigured: return "webRpcNotConfigured";
     case ErrorCode::WebRpcFailed: return "webRpcFailed";
     case ErrorCode::WebRpcBusy: return "webRpcBusy";

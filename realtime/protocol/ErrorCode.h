@@ -31,6 +31,7 @@ enum class ErrorCode : std::int32_t {
     PluginNotFound = 19,
     PluginMismatch = 20,
     UnsupportedFilter = 21,
+    TooManyRooms = 22,      // the connection's or the server's room limit is reached
     // Web RPCs.
     WebRpcNotConfigured = 30,
     WebRpcFailed = 31,

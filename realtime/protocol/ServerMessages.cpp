@@ -273,7 +273,10 @@ Json toJson(const ServerMessage& message, std::optional<std::uint32_t> id)
 
 std::string serialize(const ServerMessage& message, std::optional<std::uint32_t> id)
 {
-    return toJson(message, id).dump();
+    // Texts from outside reach these messages unchecked (an account service's answer, a
+    // header value): a byte that is not UTF-8 becomes U+FFFD instead of an exception, so
+    // a Latin-1 answer still reaches the client, readable but for those letters.
+    return toJson(message, id).dump(-1, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace);
 }
 
 ServerEnvelope parseServerMessage(std::string_view text)

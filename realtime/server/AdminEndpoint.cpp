@@ -6,7 +6,9 @@
 #include <httplib.h>
 #include <spdlog/spdlog.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace realtime {
 
@@ -24,6 +26,22 @@ std::uint16_t AdminEndpoint::start(std::uint16_t port)
 {
     server_ = std::make_unique<httplib::Server>();
     server_->set_payload_max_length(64 * 1024);
+    // Whatever a request makes throw is logged and answered 500, without the exception's
+    // text (httplib would put it in a header of the answer).
+    server_->set_exception_handler([](const httplib::Request& request, httplib::Response& response,
+                                      std::exception_ptr thrown) {
+        try {
+            if (thrown)
+                std::rethrow_exception(thrown);
+            spdlog::error("admin endpoint: {} {} failed", request.method, request.path);
+        } catch (const std::exception& error) {
+            spdlog::error("admin endpoint: {} {} failed: {}", request.method, request.path, error.what());
+        } catch (...) {
+            spdlog::error("admin endpoint: {} {} failed", request.method, request.path);
+        }
+        response.status = 500;
+        response.set_content(R"({"error":"internal error"})", "application/json");
+    });
     server_->Post("/admin/maintenance", [this](const httplib::Request& request, httplib::Response& response) {
         std::string authorization = request.get_header_value("Authorization");
         const std::string prefix = "Bearer ";
@@ -63,6 +81,10 @@ std::uint16_t AdminEndpoint::start(std::uint16_t port)
     if (bound <= 0)
         throw std::runtime_error("the admin endpoint cannot bind 127.0.0.1:" + std::to_string(port));
     thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+    // httplib's stop() does nothing until the accept loop runs, so a stop right after this
+    // start would leave stop() waiting for the thread forever. Bound already, the loop starts.
+    while (!server_->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     spdlog::info("admin endpoint on 127.0.0.1:{}", bound);
     return static_cast<std::uint16_t>(bound);
 }

@@ -52,8 +52,8 @@ void CustomPlugin::onEvent(int sender, std::uint8_t code, const Json& content)
         for (const Json& target : content["targets"])
             if (target.is_number_integer())
                 targets.push_back(target.get<int>());
-        host_.sendEvent(static_cast<std::uint8_t>(*eventCode), content.value("content", Json()),
-                        EventTargets::actors(std::move(targets)));
+        Json relayed{{"sender", sender}, {"code", *eventCode}, {"content", content.value("content", Json())}};
+        host_.sendEvent(SendTo, relayed, EventTargets::actors(std::move(targets)));
         break;
     }
     case Later: {
@@ -63,9 +63,18 @@ void CustomPlugin::onEvent(int sender, std::uint8_t code, const Json& content)
             spdlog::info("CustomPlugin in room \"{}\": Later needs \"code\" and \"delayMs\"", host_.roomName());
             break;
         }
-        Json payload = content.value("content", Json());
-        host_.startTimer(std::chrono::milliseconds(*delay), [this, code = *eventCode, payload] {
-            host_.sendEvent(static_cast<std::uint8_t>(code), payload, EventTargets::all());
+        if (pendingLater_ >= MaxPendingLater) {
+            spdlog::info("CustomPlugin in room \"{}\": refused a Later from actor {}, {} are waiting", host_.roomName(),
+                         sender, pendingLater_);
+            host_.sendEvent(Later, Json{{"refused", "at most " + std::to_string(MaxPendingLater) + " may wait"}},
+                            EventTargets::actors({sender}));
+            break;
+        }
+        Json payload{{"sender", sender}, {"code", *eventCode}, {"content", content.value("content", Json())}};
+        ++pendingLater_;
+        host_.startTimer(std::chrono::milliseconds(*delay), [this, payload = std::move(payload)] {
+            --pendingLater_;
+            host_.sendEvent(Later, payload, EventTargets::all());
         });
         break;
     }
@@ -74,7 +83,8 @@ void CustomPlugin::onEvent(int sender, std::uint8_t code, const Json& content)
             host_.setRoomProperties(content);
         break;
     case Report:
-        host_.sendEvent(Report, Json{{"joins", joins_}, {"leaves", leaves_}, {"events", events_}},
+        host_.sendEvent(Report,
+                        Json{{"joins", joins_}, {"leaves", leaves_}, {"events", events_}, {"pending", pendingLater_}},
                         EventTargets::actors({sender}));
         break;
     default:

@@ -17,24 +17,32 @@ std::string LobbyDirectory::keyOf(const std::string& gameVersion, const std::str
     return gameVersion + '\x1f' + name;
 }
 
-RoomPlacement LobbyDirectory::enter(const std::string& gameVersion, const protocol::EnterRoom& request)
+std::string LobbyDirectory::lobbyKeyOf(const std::string& gameVersion, const TypedLobby& lobby)
+{
+    return gameVersion + '\x1f' + lobbyKindName(lobby.kind) + '\x1f' + lobby.name;
+}
+
+RoomPlacement LobbyDirectory::enter(const std::string& gameVersion, const protocol::EnterRoom& request,
+                                    const std::string& creator)
 {
     std::string name = request.room.empty() ? randomHex(8) : request.room;
     std::string key = keyOf(gameVersion, name);
     {
         std::lock_guard lock(mutex_);
         auto it = rooms_.find(key);
-        if (it != rooms_.end() && !it->second->isClosed()) {
+        if (it != rooms_.end() && !it->second.room->isClosed()) {
+            const auto& room = it->second.room;
             if (request.mode == protocol::JoinMode::CreateOnly)
                 return {ErrorCode::RoomExists, "room \"" + name + "\" exists already", nullptr, false};
             const auto& plugins = request.options.plugins;
-            if (!plugins.empty() && plugins != it->second->options().plugins)
+            if (!plugins.empty() && plugins != room->options().plugins)
                 return {ErrorCode::PluginMismatch, "room \"" + name + "\" runs other plugins", nullptr, false};
-            return {ErrorCode::Ok, {}, it->second, false};
+            return {ErrorCode::Ok, {}, room, false};
         }
         if (request.mode == protocol::JoinMode::JoinOnly)
             return {ErrorCode::RoomNotFound, "room \"" + name + "\" does not exist", nullptr, false};
-        return createLocked(key, name, request.lobby, request.options, Hold::None);
+        return createLocked(key, lobbyKeyOf(gameVersion, request.lobby), name, request.lobby, request.options,
+                            Hold::None, creator);
     }
 }
 
@@ -45,14 +53,26 @@ RoomPlacement LobbyDirectory::openHeld(const std::string& gameVersion, const std
     std::string key = keyOf(gameVersion, roomName);
     std::lock_guard lock(mutex_);
     auto it = rooms_.find(key);
-    if (it != rooms_.end() && !it->second->isClosed())
+    if (it != rooms_.end() && !it->second.room->isClosed())
         return {ErrorCode::RoomExists, "room \"" + roomName + "\" exists already", nullptr, false};
-    return createLocked(key, roomName, lobby, options, Hold::UntilReleased);
+    return createLocked(key, lobbyKeyOf(gameVersion, lobby), roomName, lobby, options, Hold::UntilReleased, {});
 }
 
-RoomPlacement LobbyDirectory::createLocked(const std::string& key, const std::string& name, const TypedLobby& lobby,
-                                           const RoomOptions& options, Hold hold)
+RoomPlacement LobbyDirectory::createLocked(const std::string& key, const std::string& lobbyKey,
+                                           const std::string& name, const TypedLobby& lobby,
+                                           const RoomOptions& options, Hold hold, const std::string& creator)
 {
+    auto previous = rooms_.find(key);
+    // A closed room under the same name is on its way out and counts no more.
+    std::size_t open = rooms_.size() - (previous == rooms_.end() ? 0 : 1);
+    if (open >= limits_.maxRooms)
+        return {ErrorCode::TooManyRooms,
+                "the server has " + std::to_string(open) + " rooms open, its limit; try again later", nullptr, false};
+    if (!creator.empty() && openRoomsOf(creator) >= limits_.maxRoomsPerConnection)
+        return {ErrorCode::TooManyRooms,
+                "this connection has created " + std::to_string(limits_.maxRoomsPerConnection) +
+                    " rooms that are still open, its limit; one of them must close first",
+                nullptr, false};
     auto room = std::make_shared<Room>(name, lobby, options, nextSequence_++, scheduler_, limits_,
                                        [this, key](const Room& closed) { removeRoom(key, closed); });
     if (hold == Hold::UntilReleased)
@@ -61,15 +81,50 @@ RoomPlacement LobbyDirectory::createLocked(const std::string& key, const std::st
     ErrorCode code = room->open(problem);
     if (code != ErrorCode::Ok)
         return {code, problem, nullptr, false};
-    rooms_[key] = room;
+    if (previous != rooms_.end())
+        eraseLocked(previous);
+    rooms_[key] = Entry{room, creator, lobbyKey};
+    byLobby_[lobbyKey][key] = room;
+    if (!creator.empty())
+        byCreator_[creator].insert(key);
     return {ErrorCode::Ok, {}, room, true};
+}
+
+std::size_t LobbyDirectory::openRoomsOf(const std::string& creator) const
+{
+    auto created = byCreator_.find(creator);
+    if (created == byCreator_.end())
+        return 0;
+    std::size_t open = 0;
+    for (const std::string& key : created->second) {
+        auto it = rooms_.find(key);
+        if (it != rooms_.end() && !it->second.room->isClosed())
+            ++open;
+    }
+    return open;
+}
+
+void LobbyDirectory::eraseLocked(Rooms::iterator it)
+{
+    const Entry& entry = it->second;
+    if (auto lobby = byLobby_.find(entry.lobbyKey); lobby != byLobby_.end()) {
+        lobby->second.erase(it->first);
+        if (lobby->second.empty())
+            byLobby_.erase(lobby);
+    }
+    if (auto created = byCreator_.find(entry.creator); created != byCreator_.end()) {
+        created->second.erase(it->first);
+        if (created->second.empty())
+            byCreator_.erase(created);
+    }
+    rooms_.erase(it);
 }
 
 std::shared_ptr<Room> LobbyDirectory::find(const std::string& gameVersion, const std::string& name) const
 {
     std::lock_guard lock(mutex_);
     auto it = rooms_.find(keyOf(gameVersion, name));
-    return it == rooms_.end() ? nullptr : it->second;
+    return it == rooms_.end() ? nullptr : it->second.room;
 }
 
 std::vector<std::shared_ptr<Room>> LobbyDirectory::candidates(const std::string& gameVersion,
@@ -79,29 +134,37 @@ std::vector<std::shared_ptr<Room>> LobbyDirectory::candidates(const std::string&
         std::shared_ptr<Room> room;
         RoomListing listing;
     };
-    std::vector<Candidate> found;
-    std::string prefix = keyOf(gameVersion, "");
+    // Only the lobby's rooms, and only pointers to them under the directory's lock:
+    // their listings are read after it, each under its room's own leaf lock.
+    std::vector<std::shared_ptr<Room>> lobbyRooms;
     {
         std::lock_guard lock(mutex_);
-        for (auto it = rooms_.lower_bound(prefix); it != rooms_.end() && it->first.starts_with(prefix); ++it) {
-            RoomListing listing = it->second->listing();
-            if (listing.closed || !listing.isOpen || !listing.isVisible || !(listing.lobby == request.lobby))
-                continue;
-            if (listing.maxPlayers != 0 && listing.playerCount >= listing.maxPlayers)
-                continue;
-            if (request.expectedMaxPlayers != 0 && listing.maxPlayers != request.expectedMaxPlayers)
-                continue;
-            bool propertiesMatch = true;
-            for (const auto& [key, value] : request.expectedProperties.items()) {
-                auto property = listing.customProperties.find(key);
-                if (property == listing.customProperties.end() || *property != value) {
-                    propertiesMatch = false;
-                    break;
-                }
-            }
-            if (propertiesMatch)
-                found.push_back({it->second, std::move(listing)});
+        auto lobby = byLobby_.find(lobbyKeyOf(gameVersion, request.lobby));
+        if (lobby != byLobby_.end()) {
+            lobbyRooms.reserve(lobby->second.size());
+            for (const auto& [key, room] : lobby->second)
+                lobbyRooms.push_back(room);
         }
+    }
+    std::vector<Candidate> found;
+    for (auto& room : lobbyRooms) {
+        RoomListing listing = room->listing();
+        if (listing.closed || !listing.isOpen || !listing.isVisible || !(listing.lobby == request.lobby))
+            continue;
+        if (listing.maxPlayers != 0 && listing.playerCount >= listing.maxPlayers)
+            continue;
+        if (request.expectedMaxPlayers != 0 && listing.maxPlayers != request.expectedMaxPlayers)
+            continue;
+        bool propertiesMatch = true;
+        for (const auto& [key, value] : request.expectedProperties.items()) {
+            auto property = listing.customProperties.find(key);
+            if (property == listing.customProperties.end() || *property != value) {
+                propertiesMatch = false;
+                break;
+            }
+        }
+        if (propertiesMatch)
+            found.push_back({std::move(room), std::move(listing)});
     }
     switch (request.matchmaking) {
     case protocol::MatchmakingMode::FillRoom:
@@ -140,8 +203,8 @@ void LobbyDirectory::removeRoom(const std::string& key, const Room& room)
 {
     std::lock_guard lock(mutex_);
     auto it = rooms_.find(key);
-    if (it != rooms_.end() && it->second.get() == &room)
-        rooms_.erase(it);
+    if (it != rooms_.end() && it->second.room.get() == &room)
+        eraseLocked(it);
 }
 
 } // namespace realtime

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,17 @@ struct RoomPlacement {
 };
 
 // Every open room, by game version and name, and the matchmaking over them. Clients
-// of different game versions never meet: each version has rooms of its own.
+// of different game versions never meet: each version has rooms of its own. Rooms are
+// also kept by lobby, so that a random join looks at its own lobby's rooms only, and
+// counted by the connection that created them, for the room limits.
 class LobbyDirectory {
 public:
     LobbyDirectory(Scheduler& scheduler, const ServerLimits& limits);
 
-    // Finds or creates the room of a create/join/joinOrCreate request.
-    RoomPlacement enter(const std::string& gameVersion, const protocol::EnterRoom& request);
+    // Finds or creates the room of a create/join/joinOrCreate request. A room it
+    // creates counts towards `creator`'s rooms (a connection id) while it is open.
+    RoomPlacement enter(const std::string& gameVersion, const protocol::EnterRoom& request,
+                        const std::string& creator);
     // Opens a room that no client asked for and that stays open while empty, until its
     // plugin releases it. Fails with RoomExists when the name is taken.
     RoomPlacement openHeld(const std::string& gameVersion, const std::string& name, const TypedLobby& lobby,
@@ -43,17 +48,32 @@ public:
     std::size_t roomCount() const;
 
 private:
+    struct Entry {
+        std::shared_ptr<Room> room;
+        std::string creator; // empty for rooms the server opened
+        std::string lobbyKey;
+    };
+    using Rooms = std::map<std::string, Entry>;
+
     static std::string keyOf(const std::string& gameVersion, const std::string& name);
+    static std::string lobbyKeyOf(const std::string& gameVersion, const TypedLobby& lobby);
     enum class Hold { None, UntilReleased };
-    // Under mutex_: creates, opens and lists a room.
-    RoomPlacement createLocked(const std::string& key, const std::string& name, const TypedLobby& lobby,
-                               const RoomOptions& options, Hold hold);
+    // Under mutex_: checks the room limits, then creates, opens and lists a room.
+    RoomPlacement createLocked(const std::string& key, const std::string& lobbyKey, const std::string& name,
+                               const TypedLobby& lobby, const RoomOptions& options, Hold hold,
+                               const std::string& creator);
+    // Under mutex_: the creator's rooms that have not closed. A closed room leaves the
+    // maps a moment after it closes; it no longer counts from the moment it closed.
+    std::size_t openRoomsOf(const std::string& creator) const;
+    void eraseLocked(Rooms::iterator it);
     void removeRoom(const std::string& key, const Room& room);
 
     Scheduler& scheduler_;
     const ServerLimits limits_;
     mutable std::mutex mutex_;
-    std::map<std::string, std::shared_ptr<Room>> rooms_;
+    Rooms rooms_;                                                              // by keyOf
+    std::map<std::string, std::map<std::string, std::shared_ptr<Room>>> byLobby_; // lobby key -> room key -> room
+    std::map<std::string, std::set<std::string>> byCreator_;                   // connection id -> room keys
     std::uint64_t nextSequence_ = 1;
     std::mt19937 random_{std::random_device{}()};
 };

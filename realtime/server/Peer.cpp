@@ -108,10 +108,24 @@ void Peer::onText(std::string_view text)
     }
 }
 
+void Peer::startHelloDeadline()
+{
+    std::weak_ptr<Peer> weak = shared_from_this();
+    helloDeadline_ = context_.scheduler.schedule(context_.limits.helloTimeout, [weak] {
+        auto peer = weak.lock();
+        if (!peer || peer->ready_ || peer->closed_)
+            return;
+        spdlog::info("connection {} ({}): closed, no hello within {} ms", peer->connectionId_,
+                     peer->link_->remoteAddress(), peer->context_.limits.helloTimeout.count());
+        peer->link_->close("no hello within " + std::to_string(peer->context_.limits.helloTimeout.count()) + " ms");
+    });
+}
+
 void Peer::onClosed()
 {
     if (closed_.exchange(true))
         return;
+    context_.scheduler.cancel(helloDeadline_);
     if (room_) {
         room_->drop(actor_);
         room_.reset();
@@ -221,6 +235,7 @@ void Peer::handleHello(const protocol::Hello& hello, std::optional<std::uint32_t
         throw ProtocolError(ErrorCode::InvalidArgument,
                             "protocol " + std::to_string(hello.protocolVersion) + " is not spoken here (1 is)");
     ready_ = true;
+    context_.scheduler.cancel(helloDeadline_);
     gameVersion_ = hello.gameVersion;
     spdlog::debug("connection {} ({}): hello, game version \"{}\"", connectionId_, link_->remoteAddress(),
                   gameVersion_);
@@ -266,7 +281,7 @@ void Peer::handleEnterRoom(const protocol::EnterRoom& request, std::optional<std
     }
     // A room found open may close before the join reaches it: try once more.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        RoomPlacement placement = context_.directory.enter(gameVersion_, request);
+        RoomPlacement placement = context_.directory.enter(gameVersion_, request, connectionId_);
         if (placement.code != ErrorCode::Ok) {
             send(protocol::JoinFailed{protocol::JoinFailureKind::Room, placement.code, placement.message}, id);
             return;
@@ -400,7 +415,20 @@ void Peer::completeWebRpc(const std::string& name, std::optional<std::uint32_t> 
         if (!answer.body.empty())
             response.parameters = Json{{"0", std::move(answer.body)}};
     }
-    send(response, id);
+    auto frame = encode(response, id);
+    // Escaping can make a body up to six times longer (control bytes become \u00XX): a
+    // frame that alone would take half the send queue is refused, not allowed to close
+    // the connection.
+    if (frame->size() > context_.limits.sendQueueHardBytes / 2) {
+        spdlog::warn("connection {}: web RPC \"{}\" answered {} bytes once escaped; too large to relay",
+                     connectionId_, name, frame->size());
+        protocol::WebRpcResponse refusal;
+        refusal.name = name;
+        refusal.returnCode = ErrorCode::WebRpcFailed;
+        refusal.message = "the account service's answer is too large to relay";
+        frame = encode(refusal, id);
+    }
+    deliver(std::move(frame), protocol::Delivery::Reliable);
 }
 
 } // namespace realtime

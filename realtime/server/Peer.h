@@ -27,6 +27,9 @@ public:
 
     void onText(std::string_view text) override;
     void onClosed() override;
+    // Closes the connection unless it has said hello within the limits' hello timeout.
+    // Called once, right after the connection is accepted.
+    void startHelloDeadline();
     void deliver(std::shared_ptr<const std::string> text, protocol::Delivery delivery) override;
 
     void send(const protocol::ServerMessage& message, std::optional<std::uint32_t> id = std::nullopt);
@@ -65,8 +68,11 @@ private:
     int rateLimitedInARow_ = 0;
     std::atomic<bool> closed_{false};
 
+    // Said hello; also read by the hello deadline's timer.
+    std::atomic<bool> ready_{false};
+    TimerId helloDeadline_ = 0;
+
     // Touched only from the transport's calls.
-    bool ready_ = false;
     std::string gameVersion_;
     std::optional<TypedLobby> lobby_;
     Json localProperties_ = Json::object();

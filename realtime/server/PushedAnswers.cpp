@@ -34,7 +34,9 @@ std::string maintenance(const MaintenanceNotice& notice)
         {"Data", std::move(data)},
         {"KorMessage", notice.koreanMessage.empty() ? notice.message : notice.koreanMessage},
     };
-    return answer.dump();
+    // The notice's texts come from an operator's request; a stray byte that is not UTF-8
+    // is replaced rather than thrown on.
+    return answer.dump(-1, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace);
 }
 
 } // namespace realtime::pushed_answers

@@ -23,6 +23,7 @@ struct RealtimeServer::State {
         transport.maxMessageBytes = settings.limits.maxMessageBytes;
         transport.sendQueueSoftBytes = settings.limits.sendQueueSoftBytes;
         transport.sendQueueHardBytes = settings.limits.sendQueueHardBytes;
+        transport.maxConnectionsPerAddress = settings.limits.maxConnectionsPerAddress;
         return transport;
     }
 
@@ -64,6 +65,7 @@ void RealtimeServer::start()
         webRpc.threads = settings.webRpcThreads;
         webRpc.timeout = settings.webRpcTimeout;
         webRpc.maxPendingPerConnection = settings.limits.maxPendingWebRpcs;
+        webRpc.maxAnswerBytes = settings.limits.maxWebRpcAnswerBytes;
         state.forwarder = std::make_unique<WebRpcForwarder>(webRpc);
         if (state.forwarder->vouches())
             spdlog::info("web RPCs go to {}, signed with the shared secret", settings.webRpcBaseUrl);
@@ -83,6 +85,7 @@ void RealtimeServer::start()
         std::string id = "c" + std::to_string(state.nextConnection++);
         auto peer = std::make_shared<Peer>(*state.context, std::move(link), id);
         state.connections.add(id, peer);
+        peer->startHelloDeadline();
         return peer;
     });
     if (settings.adminPort >= 0) {

@@ -1,7 +1,7 @@
 // realtime-server: the realtime room service as a process of its own.
-#include "realtime/server/CustomPlugin.h"
 #include "realtime/server/RealtimeServer.h"
 #include "realtime/server/SecretSettings.h"
+#include "realtime/server/ServerPlugins.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
@@ -58,7 +58,38 @@ int main(int argc, char** argv)
     app.add_option("--max-connections", settings.limits.maxConnections, "open connections at most")
         ->capture_default_str();
     app.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off")->capture_default_str();
+
+    // Room events and the test plugin.
+    bool enableTestPlugin = false;
+    app.add_option("--max-cached-event-bytes", settings.limits.maxCachedEventBytes,
+                   "bytes of cached events a room keeps, oldest dropped first (at most a quarter of the send queue "
+                   "bound is used)")
+        ->capture_default_str();
+    app.add_option("--max-cached-events", settings.limits.maxCachedEvents, "cached events a room keeps")
+        ->capture_default_str();
+    app.add_flag("--enable-test-plugin", enableTestPlugin,
+                 "offer the test plugin CustomPlugin to rooms (for tests and benchmarks only)");
+
+    // Web RPC answers.
+    app.add_option("--max-web-rpc-answer-bytes", settings.limits.maxWebRpcAnswerBytes,
+                   "largest account-service answer body relayed; a larger one fails the call with webRpcFailed")
+        ->capture_default_str();
+
+    // Rooms and connections.
+    auto helloTimeoutMs = static_cast<int>(settings.limits.helloTimeout.count());
+    app.add_option("--max-rooms-per-connection", settings.limits.maxRoomsPerConnection,
+                   "open rooms one connection may have created (tooManyRooms beyond)")
+        ->capture_default_str();
+    app.add_option("--max-rooms", settings.limits.maxRooms, "open rooms on the server, held ones included")
+        ->capture_default_str();
+    app.add_option("--hello-timeout-ms", helloTimeoutMs, "a connection that has not said hello by then is closed")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 600000));
+    app.add_option("--max-connections-per-address", settings.limits.maxConnectionsPerAddress,
+                   "open connections from one IP address; more are refused at accept")
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
+    settings.limits.helloTimeout = std::chrono::milliseconds(helloTimeoutMs);
 
     spdlog::set_level(spdlog::level::from_str(logLevel));
     settings.webRpcTimeout = std::chrono::milliseconds(webRpcTimeoutMs);
@@ -75,7 +106,7 @@ int main(int argc, char** argv)
     spdlog::info("shared secret {}, operator token {}", settings.secrets.sharedSecret.empty() ? "not set" : "set",
                  settings.secrets.operatorToken.empty() ? "not set" : "set");
 
-    realtime::CustomPlugin::registerPlugin();
+    realtime::registerServerPlugins(enableTestPlugin ? realtime::TestPluginUse::On : realtime::TestPluginUse::Off);
     realtime::RealtimeServer server(settings);
     try {
         server.start();

@@ -72,12 +72,24 @@ ErrorCode Room::open(std::string& problem)
 {
     return locked([&] {
         heldByServer_ = held_;
+        if (properties_.size() > limits_.maxPropertyKeys) {
+            problem = "a room has at most " + std::to_string(limits_.maxPropertyKeys) + " properties; " +
+                      std::to_string(properties_.size()) + " were given";
+            return ErrorCode::InvalidArgument;
+        }
         if (options_.plugins.size() > 1) {
             problem = "a room runs at most one plugin";
             return ErrorCode::InvalidArgument;
         }
         if (!options_.plugins.empty()) {
-            plugin_ = PluginRegistry::create(options_.plugins.front(), *this);
+            try {
+                plugin_ = PluginRegistry::create(options_.plugins.front(), *this);
+            } catch (const std::exception& error) {
+                spdlog::error("room \"{}\": plugin {} could not be made: {}", name_, options_.plugins.front(),
+                              error.what());
+                problem = "plugin \"" + options_.plugins.front() + "\" failed to start";
+                return ErrorCode::InternalError;
+            }
             if (!plugin_) {
                 problem = "no plugin is registered as \"" + options_.plugins.front() + "\"";
                 return ErrorCode::PluginNotFound;
@@ -88,7 +100,7 @@ ErrorCode Room::open(std::string& problem)
                      options_.emptyRoomTtl,
                      plugin_ ? ", plugin " + options_.plugins.front() : std::string());
         if (plugin_)
-            plugin_->onCreate(options_);
+            callPlugin("onCreate", [&] { plugin_->onCreate(options_); });
         return ErrorCode::Ok;
     });
 }
@@ -166,12 +178,16 @@ JoinOutcome Room::join(const JoinRequest& request)
 
         deliverToActive(encode(protocol::ActorJoined{{match->number, match->properties, false}, rejoined}),
                         match->number);
+        // The cache is bounded in bytes well below the joiner's send queue, so that the
+        // whole replay fits in it at once.
         for (const CachedEvent& cached : cache_)
             deliverTo(*match, cached.text);
 
         spdlog::debug("room \"{}\": actor {} {}", name_, match->number, rejoined ? "rejoined" : "joined");
         if (plugin_)
-            plugin_->onJoin(infoOf(*match), rejoined ? JoinKind::Rejoined : JoinKind::Joined);
+            callPlugin("onJoin", [&] {
+                plugin_->onJoin(infoOf(*match), rejoined ? JoinKind::Rejoined : JoinKind::Joined);
+            });
         updateListing();
         return {ErrorCode::Ok, {}, match->number};
     });
@@ -208,22 +224,31 @@ void Room::drop(int actor)
 
 void Room::raiseEvent(int actor, const protocol::RaiseEvent& event)
 {
+    // Only the plugin speaks to the actors of its room: otherwise any player could send
+    // the others events that look like the game's own (a forged leave or notice).
+    if (plugin_) {
+        bool toPluginAlone = event.targetActors && !event.targetActors->empty() &&
+                             std::all_of(event.targetActors->begin(), event.targetActors->end(),
+                                         [](int target) { return target == 0; });
+        if (!toPluginAlone)
+            throw ProtocolError(ErrorCode::InvalidArgument,
+                                "in a room with a plugin, events go to the plugin alone: targetActors must be [0]");
+        if (event.caching != protocol::EventCaching::DoNotCache)
+            throw ProtocolError(ErrorCode::InvalidArgument,
+                                "in a room with a plugin, events go to the plugin alone and are not cached");
+    }
     locked([&] {
         auto sender = actors_.find(actor);
         if (closed_ || sender == actors_.end() || sender->second.inactive)
             return;
         if (event.caching == protocol::EventCaching::RemoveFromRoomCache) {
-            std::erase_if(cache_, [&](const CachedEvent& cached) {
-                return cached.sender == actor && cached.code == event.code;
-            });
+            forgetCached(
+                [&](const CachedEvent& cached) { return cached.sender == actor && cached.code == event.code; });
             return;
         }
         auto text = encode(protocol::EventNotice{event.code, event.content, actor});
-        if (event.caching == protocol::EventCaching::AddToRoomCache) {
-            if (cache_.size() >= limits_.maxCachedEvents)
-                cache_.erase(cache_.begin());
-            cache_.push_back({actor, event.code, text});
-        }
+        if (event.caching == protocol::EventCaching::AddToRoomCache)
+            addToCache({actor, event.code, text});
         if (event.targetActors) {
             std::vector<int> targets = *event.targetActors;
             std::sort(targets.begin(), targets.end());
@@ -231,7 +256,7 @@ void Room::raiseEvent(int actor, const protocol::RaiseEvent& event)
             for (int target : targets) {
                 if (target == 0) {
                     if (plugin_)
-                        plugin_->onEvent(actor, event.code, event.content);
+                        callPlugin("onEvent", [&] { plugin_->onEvent(actor, event.code, event.content); });
                     continue;
                 }
                 auto it = actors_.find(target);
@@ -272,6 +297,9 @@ ErrorCode Room::setActorProperties(int actor, const Json& changes, std::optional
 
 ErrorCode Room::setRoomPropertiesFrom(int actor, const Json& changes)
 {
+    if (plugin_)
+        throw ProtocolError(ErrorCode::InvalidArgument,
+                            "in a room with a plugin, only the plugin sets room properties after creation");
     return locked([&] {
         auto it = actors_.find(actor);
         if (closed_ || it == actors_.end() || it->second.inactive)
@@ -378,7 +406,7 @@ void Room::post(std::function<void()> task)
         if (auto room = weak.lock())
             room->locked([&] {
                 if (!room->closed_)
-                    task();
+                    room->callPlugin("posted task", task);
             });
     });
 }
@@ -415,7 +443,7 @@ void Room::runPluginTimer(TimerId id, TimerId scheduled)
         pluginTimers_.erase(it);
     else
         armPluginTimer(id);
-    task();
+    callPlugin("timer", task);
 }
 
 void Room::deliverTo(const Actor& actor, const std::shared_ptr<const std::string>& text, protocol::Delivery delivery)
@@ -449,7 +477,7 @@ void Room::deactivate(Actor& actor)
     spdlog::debug("room \"{}\": actor {} is inactive", name_, actor.number);
     deliverToActive(encode(protocol::ActorLeft{actor.number, true}));
     if (plugin_)
-        plugin_->onLeave(infoOf(actor), LeaveKind::BecameInactive);
+        callPlugin("onLeave", [&] { plugin_->onLeave(infoOf(actor), LeaveKind::BecameInactive); });
     if (options_.playerTtl > 0) {
         int number = actor.number;
         auto scheduledId = std::make_shared<TimerId>(0);
@@ -486,9 +514,9 @@ void Room::removeForGood(int number)
     // Also for an actor already seen as inactive: the others learn that his slot is gone.
     deliverToActive(encode(protocol::ActorLeft{number, false}));
     if (plugin_)
-        plugin_->onLeave(info, LeaveKind::ForGood);
+        callPlugin("onLeave", [&] { plugin_->onLeave(info, LeaveKind::ForGood); });
     if (options_.cleanupCacheOnLeave)
-        std::erase_if(cache_, [&](const CachedEvent& cached) { return cached.sender == number; });
+        forgetCached([&](const CachedEvent& cached) { return cached.sender == number; });
 }
 
 void Room::afterActorLeft()
@@ -536,7 +564,7 @@ void Room::close()
         scheduler_.cancel(timer.scheduled);
     pluginTimers_.clear();
     if (plugin_)
-        plugin_->onClose();
+        callPlugin("onClose", [&] { plugin_->onClose(); });
     spdlog::info("room \"{}\" closed", name_);
     {
         std::lock_guard lock(listingMutex_);
@@ -555,6 +583,46 @@ void Room::updateListing()
     listing_.playerCount = static_cast<int>(actors_.size());
     listing_.customProperties = properties_;
     listing_.closed = closed_;
+}
+
+template <class Call> void Room::callPlugin(const char* what, Call&& call)
+{
+    try {
+        call();
+    } catch (const std::exception& error) {
+        spdlog::error("room \"{}\": the plugin's {} failed: {}", name_, what, error.what());
+    } catch (...) {
+        spdlog::error("room \"{}\": the plugin's {} failed with an unknown exception", name_, what);
+    }
+}
+
+std::size_t Room::cacheByteBound() const
+{
+    return std::min(limits_.maxCachedEventBytes, limits_.sendQueueHardBytes / 4);
+}
+
+void Room::addToCache(CachedEvent event)
+{
+    cacheBytes_ += event.text->size();
+    cache_.push_back(std::move(event));
+    std::size_t drop = 0;
+    std::size_t bytes = cacheBytes_;
+    while (drop < cache_.size() && (cache_.size() - drop > limits_.maxCachedEvents || bytes > cacheByteBound()))
+        bytes -= cache_[drop++].text->size();
+    if (drop == 0)
+        return;
+    cache_.erase(cache_.begin(), cache_.begin() + static_cast<std::ptrdiff_t>(drop));
+    cacheBytes_ = bytes;
+}
+
+template <class Predicate> void Room::forgetCached(Predicate predicate)
+{
+    std::erase_if(cache_, [&](const CachedEvent& cached) {
+        if (!predicate(cached))
+            return false;
+        cacheBytes_ -= cached.text->size();
+        return true;
+    });
 }
 
 bool Room::mergeProperties(Json& target, const Json& changes) const

@@ -71,9 +71,13 @@ public:
     void leave(int actor, protocol::LeaveMode mode, std::optional<std::uint32_t> requestId);
     // The actor's connection is gone.
     void drop(int actor);
+    // In a room with a plugin, clients raise events to the plugin alone: anything else
+    // throws ProtocolError (invalidArgument) and delivers nothing.
     void raiseEvent(int actor, const protocol::RaiseEvent& event);
     void remoteCall(int actor, const protocol::RemoteCall& call);
     ErrorCode setActorProperties(int actor, const Json& changes, std::optional<std::uint32_t> requestId);
+    // Throws ProtocolError (invalidArgument) in a room with a plugin: its properties are
+    // the plugin's to set.
     ErrorCode setRoomPropertiesFrom(int actor, const Json& changes);
     // Closes a room that never got an actor (its creator's join failed).
     void closeIfUnused();
@@ -147,6 +151,11 @@ private:
     void expireActor(int number, TimerId timer);
     void updateListing();
     bool mergeProperties(Json& target, const Json& changes) const;
+    // Runs one plugin callback; what it throws is logged and ends that call alone.
+    template <class Call> void callPlugin(const char* what, Call&& call);
+    void addToCache(CachedEvent event);
+    template <class Predicate> void forgetCached(Predicate predicate);
+    std::size_t cacheByteBound() const;
 
     const std::string name_;
     const TypedLobby lobby_;
@@ -170,6 +179,7 @@ private:
     Scheduler::Clock::time_point emptySince_{};
     TimerId emptyTimer_ = 0;
     std::vector<CachedEvent> cache_;
+    std::size_t cacheBytes_ = 0; // the encoded size of cache_
     std::unique_ptr<Plugin> plugin_;
     std::map<TimerId, PluginTimer> pluginTimers_;
     TimerId nextPluginTimer_ = 1;

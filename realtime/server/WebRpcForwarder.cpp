@@ -1,13 +1,29 @@
 #include "realtime/server/WebRpcForwarder.h"
 
+#include "realtime/protocol/Json.h"
 #include "realtime/server/Hmac.h"
 
 #include <httplib.h>
 #include <spdlog/spdlog.h>
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace realtime {
+
+namespace {
+
+bool isUtf8(const std::string& text)
+{
+    try {
+        (void)Json(text).dump();
+        return true;
+    } catch (const Json::type_error&) {
+        return false;
+    }
+}
+
+} // namespace
 
 std::string vouchSignature(const std::string& secret, const std::string& requestId, const std::string& name,
                            const std::string& user, const std::string& body)
@@ -86,14 +102,10 @@ void WebRpcForwarder::work()
         ready_.pop_front();
         // The job stays at the front of its queue while it runs, so that no other
         // worker starts the next call of the same connection.
-        Job& job = queues_[connection].front();
-        Request request = job.request;
-        Completion completion = job.completion;
+        Job job = queues_[connection].front();
         lock.unlock();
 
-        Answer answer = post(request);
-        if (completion)
-            completion(std::move(answer));
+        run(job);
 
         lock.lock();
         auto& queue = queues_[connection];
@@ -102,6 +114,46 @@ void WebRpcForwarder::work()
             queues_.erase(connection);
         else
             ready_.push_back(connection);
+    }
+}
+
+void WebRpcForwarder::run(const Job& job)
+{
+    const Request& request = job.request;
+    Answer answer;
+    try {
+        answer = post(request);
+    } catch (const std::exception& error) {
+        spdlog::error("web RPC \"{}\" of connection {}: the call failed: {}", request.name, request.connectionId,
+                      error.what());
+        answer = Answer{};
+        answer.error = "the server could not carry out the call";
+    } catch (...) {
+        spdlog::error("web RPC \"{}\" of connection {}: the call failed", request.name, request.connectionId);
+        answer = Answer{};
+        answer.error = "the server could not carry out the call";
+    }
+    if (!job.completion)
+        return;
+    try {
+        job.completion(std::move(answer));
+        return;
+    } catch (const std::exception& error) {
+        spdlog::error("web RPC \"{}\" of connection {}: its answer could not be handled: {}", request.name,
+                      request.connectionId, error.what());
+    } catch (...) {
+        spdlog::error("web RPC \"{}\" of connection {}: its answer could not be handled", request.name,
+                      request.connectionId);
+    }
+    // The completion threw before it answered (the answer is sent last): the client still
+    // hears that its call failed, from an answer that carries no outside text.
+    try {
+        Answer failed;
+        failed.error = "the server could not relay the account service's answer";
+        job.completion(std::move(failed));
+    } catch (...) {
+        spdlog::error("web RPC \"{}\" of connection {}: not even its failure could be answered", request.name,
+                      request.connectionId);
     }
 }
 
@@ -125,19 +177,49 @@ WebRpcForwarder::Answer WebRpcForwarder::post(const Request& request)
         headers.emplace(webrpc_headers::UserSignature,
                         vouchSignature(settings_.sharedSecret, requestId, request.name, user, request.body));
     }
+    httplib::Request call;
+    call.method = "POST";
+    call.path = pathPrefix_ + "/" + request.name;
+    call.headers = std::move(headers);
+    call.headers.emplace("Content-Type", "application/json");
+    call.body = request.body;
+    // The body is read into a bounded buffer: a huge answer is cut off while it is read,
+    // not held in full and then refused.
+    const std::size_t limit = settings_.maxAnswerBytes;
+    std::string body;
+    bool tooLarge = false;
+    call.response_handler = [&](const httplib::Response& response) {
+        if (response.get_header_value<std::uint64_t>("Content-Length") > limit)
+            tooLarge = true;
+        return !tooLarge;
+    };
+    call.content_receiver = [&](const char* data, std::size_t length, std::uint64_t, std::uint64_t) {
+        if (body.size() + length > limit) {
+            tooLarge = true;
+            return false;
+        }
+        body.append(data, length);
+        return true;
+    };
     Answer answer;
-    auto result = client.Post(pathPrefix_ + "/" + request.name, headers, request.body, "application/json");
+    auto result = client.send(call);
+    if (tooLarge) {
+        answer.error = "the answer is larger than " + std::to_string(limit) + " bytes";
+        spdlog::warn("web RPC \"{}\" of connection {} failed: {}", request.name, request.connectionId, answer.error);
+        return answer;
+    }
     if (!result) {
         answer.error = httplib::to_string(result.error());
         spdlog::warn("web RPC \"{}\" of connection {} failed: {}", request.name, request.connectionId, answer.error);
         return answer;
     }
     answer.httpStatus = result->status;
-    answer.body = result->body;
+    answer.body = std::move(body);
     if (result->has_header(webrpc_headers::SignedIn)) {
         std::string user = result->get_header_value(webrpc_headers::SignedIn);
         std::string signature = result->get_header_value(webrpc_headers::SignedInSignature);
-        if (vouches() && !user.empty() &&
+        // The user reaches plugins and JSON texts: one that is not UTF-8 is refused too.
+        if (vouches() && !user.empty() && isUtf8(user) &&
             constantTimeEquals(signature, signedInSignature(settings_.sharedSecret, requestId, user)))
             answer.signedInUser = user;
         else

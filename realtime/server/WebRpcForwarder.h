@@ -43,6 +43,8 @@ struct WebRpcSettings {
     int threads = 2;
     std::chrono::milliseconds timeout{10000};
     std::size_t maxPendingPerConnection = 16;
+    // Larger answer bodies are not read to the end: the call fails as too large.
+    std::size_t maxAnswerBytes = 4 << 20;
 };
 
 // Posts web RPCs to the account web service on worker threads of its own, so that
@@ -84,6 +86,8 @@ private:
     };
 
     void work();
+    // Runs one job; whatever it throws costs that call only.
+    void run(const Job& job);
     Answer post(const Request& request);
 
     WebRpcSettings settings_;

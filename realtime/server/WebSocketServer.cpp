@@ -15,6 +15,8 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -79,7 +81,7 @@ public:
         std::lock_guard lock(mutex_);
         stopping_ = true;
         for (auto& [id, timer] : timers_)
-            net::post(timer->get_executor(), [timer] { timer->cancel(); });
+            net::post(timer->get_executor(), [timer = timer] { timer->cancel(); });
         timers_.clear();
     }
 
@@ -93,6 +95,47 @@ private:
 
 using Strand = net::strand<net::io_context::executor_type>;
 
+// How many connections each remote address holds, against one limit. Thread-safe.
+class AddressLimit {
+public:
+    explicit AddressLimit(std::size_t limit) : limit_(limit) {}
+
+    // A share of the limit that is given back when the last copy goes; null when the
+    // address has all its connections already.
+    std::shared_ptr<const void> take(const std::string& address)
+    {
+        std::lock_guard lock(mutex_);
+        std::size_t& count = counts_[address];
+        if (count >= limit_) {
+            if (count == 0)
+                counts_.erase(address);
+            return nullptr;
+        }
+        ++count;
+        return std::make_shared<const Slot>(*this, address);
+    }
+
+private:
+    struct Slot {
+        Slot(AddressLimit& owner, std::string address) : owner(owner), address(std::move(address)) {}
+        ~Slot() { owner.release(address); }
+        AddressLimit& owner;
+        std::string address;
+    };
+
+    void release(const std::string& address)
+    {
+        std::lock_guard lock(mutex_);
+        auto it = counts_.find(address);
+        if (it != counts_.end() && --it->second == 0)
+            counts_.erase(it);
+    }
+
+    const std::size_t limit_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::size_t> counts_;
+};
+
 class SessionBase {
 public:
     virtual ~SessionBase() = default;
@@ -105,9 +148,10 @@ template <class Socket> class Session : public PeerLink,
 public:
     template <class... Args>
     Session(Strand strand, const WebSocketServerSettings& settings, WebSocketServer::AcceptHandler& onAccept,
-            std::atomic<int>& liveSessions, std::string remote, Args&&... args)
+            std::atomic<int>& liveSessions, std::shared_ptr<const void> addressSlot, std::string remote,
+            Args&&... args)
         : strand_(std::move(strand)), ws_(std::forward<Args>(args)...), settings_(settings), onAccept_(onAccept), liveSessions_(liveSessions),
-          remote_(std::move(remote))
+          addressSlot_(std::move(addressSlot)), remote_(std::move(remote))
     {
         ++liveSessions_;
     }
@@ -140,7 +184,8 @@ public:
         }
         if (overflow) {
             spdlog::warn("connection from {}: closed, it does not read what it is sent", remote_);
-            close("the client does not keep up");
+            // Not after the queue: a client that does not read would never see it drain.
+            postClose("the client does not keep up");
         } else if (startWriting) {
             // An answer produced while this session's own message is handled (an echo,
             // a reply) starts writing at once; others hop onto the session's strand.
@@ -151,19 +196,20 @@ public:
         }
     }
 
+    // What was sent before goes out first (the error that says why, say), then the close frame.
     void close(const std::string& reason) override
     {
         {
             std::lock_guard lock(mutex_);
             closing_ = true;
-        }
-        net::post(ws_.get_executor(), [self = this->shared_from_this(), reason] {
-            if (self->closeSent_ || !self->accepted_)
+            if (writing_) {
+                // writeNext sends the close once the queue is empty.
+                if (!closeAfterWrites_)
+                    closeAfterWrites_ = reason;
                 return;
-            self->closeSent_ = true;
-            self->ws_.async_close(websocket::close_reason(websocket::close_code::policy_error, reason),
-                                  [self](const beast::error_code&) {});
-        });
+            }
+        }
+        postClose(reason);
     }
 
     std::string remoteAddress() const override { return remote_; }
@@ -244,23 +290,72 @@ private:
             notifyClosed();
             return;
         }
+        if (!ws_.got_text() && !refusedBinary_) {
+            // Every message is JSON text; a binary frame is a client that speaks something else.
+            spdlog::info("connection from {}: closed, it sent a binary frame", remote_);
+            refusedBinary_ = true;
+            postClose("binary frames are not accepted", websocket::close_code::unknown_data);
+        }
         std::string text = beast::buffers_to_string(buffer_.data());
         buffer_.consume(buffer_.size());
-        if (handler_)
-            handler_->onText(text);
+        // Reading goes on until the close handshake ends, so that the handler hears
+        // onClosed; nothing after the binary frame reaches it.
+        if (handler_ && !refusedBinary_)
+            handOver(text);
         read();
+    }
+
+    // A message whose handling throws costs that message; the connection reads on.
+    void handOver(const std::string& text)
+    {
+        try {
+            handler_->onText(text);
+        } catch (const std::exception& error) {
+            spdlog::error("connection from {}: a message could not be handled: {}", remote_, error.what());
+        } catch (...) {
+            spdlog::error("connection from {}: a message could not be handled", remote_);
+        }
+    }
+
+    void postClose(const std::string& reason, websocket::close_code code = websocket::close_code::policy_error)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        net::post(ws_.get_executor(),
+                  [self = this->shared_from_this(), reason, code] { self->sendClose(reason, code); });
+    }
+
+    // On the session's strand.
+    void sendClose(const std::string& reason, websocket::close_code code = websocket::close_code::policy_error)
+    {
+        if (closeSent_ || !accepted_)
+            return;
+        closeSent_ = true;
+        ws_.async_close(websocket::close_reason(code, reason),
+                        [self = this->shared_from_this()](const beast::error_code&) {});
     }
 
     void writeNext()
     {
         std::shared_ptr<const std::string> front;
+        std::optional<std::string> closeReason;
         {
             std::lock_guard lock(mutex_);
             if (queue_.empty() || closed_) {
                 writing_ = false;
-                return;
+                closeReason = std::exchange(closeAfterWrites_, std::nullopt);
+                if (closed_)
+                    closeReason.reset(); // the connection is gone already
+            } else {
+                front = queue_.front();
             }
-            front = queue_.front();
+        }
+        if (!front) {
+            if (closeReason)
+                sendClose(*closeReason);
+            return;
         }
         ws_.text(true);
         ws_.async_write(net::buffer(*front), [self = this->shared_from_this(), front](const beast::error_code& error,
@@ -274,6 +369,7 @@ private:
                     self->queue_.clear();
                     self->queuedBytes_ = 0;
                     self->writing_ = false;
+                    self->closeAfterWrites_.reset();
                     return;
                 }
             }
@@ -289,6 +385,9 @@ private:
             closing_ = true;
             closed_ = true;
         }
+        // Before the handler hears of it: once the server counts one connection less,
+        // the address has its share back.
+        addressSlot_.reset();
         if (auto handler = std::move(handler_)) {
             handler_.reset();
             handler->onClosed();
@@ -300,11 +399,13 @@ private:
     const WebSocketServerSettings& settings_;
     WebSocketServer::AcceptHandler& onAccept_;
     std::atomic<int>& liveSessions_;
+    std::shared_ptr<const void> addressSlot_; // held until the connection is gone; on the strand
     const std::string remote_;
     beast::flat_buffer buffer_;
     std::shared_ptr<ConnectionHandler> handler_;
     bool accepted_ = false;
     bool closeSent_ = false;
+    bool refusedBinary_ = false;
 
     std::mutex mutex_;
     std::deque<std::shared_ptr<const std::string>> queue_;
@@ -312,15 +413,36 @@ private:
     bool writing_ = false;
     bool closing_ = false;
     bool closed_ = false;
+    std::optional<std::string> closeAfterWrites_; // the reason of a close waiting for the queue
 };
 
 using PlainSession = Session<beast::tcp_stream>;
 using TlsSession = Session<beast::ssl_stream<beast::tcp_stream>>;
 
+// An exception that escapes a handler (a connection's, a room's timer, a plugin's task)
+// leaves run() on this thread only; it is logged and the thread goes back to work, as
+// Asio allows without a restart(). run() returns normally once the server stops.
+void runIoThread(net::io_context& io)
+{
+    while (true) {
+        try {
+            io.run();
+            return;
+        } catch (const std::exception& error) {
+            spdlog::error("an I/O thread caught an exception and goes on: {}", error.what());
+        } catch (...) {
+            spdlog::error("an I/O thread caught an exception and goes on");
+        }
+    }
+}
+
 } // namespace
 
 struct WebSocketServer::Impl {
-    explicit Impl(WebSocketServerSettings s) : settings(std::move(s)), scheduler(io), acceptor(io) {}
+    explicit Impl(WebSocketServerSettings s)
+        : settings(std::move(s)), addressLimit(settings.maxConnectionsPerAddress), scheduler(io), acceptor(io)
+    {
+    }
 
     void accept()
     {
@@ -333,34 +455,52 @@ struct WebSocketServer::Impl {
             } else {
                 beast::error_code ignored;
                 auto endpoint = socket.remote_endpoint(ignored);
-                std::string remote = endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
-                socket.set_option(tcp::no_delay(true), ignored);
-                std::shared_ptr<SessionBase> session;
-                if (tls) {
-                    auto tlsSession = std::make_shared<TlsSession>(strand, settings, onAccept, liveSessions, remote,
-                                                                   std::move(socket), *tls);
-                    tlsSession->run();
-                    session = tlsSession;
+                std::string address = endpoint.address().to_string();
+                std::string remote = address + ":" + std::to_string(endpoint.port());
+                // Refused before any handshake, so that one address cannot tie up the
+                // server's handshakes either.
+                if (auto slot = addressLimit.take(address)) {
+                    startSession(strand, std::move(socket), std::move(slot), remote);
                 } else {
-                    auto plainSession =
-                        std::make_shared<PlainSession>(strand, settings, onAccept, liveSessions, remote, std::move(socket));
-                    plainSession->run();
-                    session = plainSession;
+                    spdlog::warn("refused a connection from {}: {} connections from that address are open", remote,
+                                 settings.maxConnectionsPerAddress);
+                    socket.close(ignored);
                 }
-                std::lock_guard lock(sessionsMutex);
-                std::erase_if(sessions, [](const std::weak_ptr<SessionBase>& weak) { return weak.expired(); });
-                sessions.push_back(session);
             }
             accept();
         });
     }
 
+    void startSession(const Strand& strand, tcp::socket socket, std::shared_ptr<const void> slot,
+                      const std::string& remote)
+    {
+        beast::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
+        std::shared_ptr<SessionBase> session;
+        if (tls) {
+            auto tlsSession = std::make_shared<TlsSession>(strand, settings, onAccept, liveSessions, std::move(slot),
+                                                           remote, std::move(socket), *tls);
+            tlsSession->run();
+            session = tlsSession;
+        } else {
+            auto plainSession = std::make_shared<PlainSession>(strand, settings, onAccept, liveSessions,
+                                                               std::move(slot), remote, std::move(socket));
+            plainSession->run();
+            session = plainSession;
+        }
+        std::lock_guard lock(sessionsMutex);
+        std::erase_if(sessions, [](const std::weak_ptr<SessionBase>& weak) { return weak.expired(); });
+        sessions.push_back(session);
+    }
+
     // Sessions left in the I/O context are destroyed with it and use the settings,
-    // the TLS context, the accept handler and the session count: those come first.
+    // the TLS context, the accept handler, the session count and the address limit:
+    // those come first.
     WebSocketServerSettings settings;
     std::unique_ptr<ssl::context> tls;
     AcceptHandler onAccept;
     std::atomic<int> liveSessions{0};
+    AddressLimit addressLimit;
     net::io_context io;
     AsioScheduler scheduler;
     tcp::acceptor acceptor;
@@ -420,7 +560,7 @@ std::uint16_t WebSocketServer::start(AcceptHandler onAccept)
     impl.work = std::make_unique<net::executor_work_guard<net::io_context::executor_type>>(impl.io.get_executor());
     impl.accept();
     for (int i = 0; i < std::max(1, settings.threads); ++i)
-        impl.threads.emplace_back([&impl] { impl.io.run(); });
+        impl.threads.emplace_back([&impl] { runIoThread(impl.io); });
     impl.started = true;
     spdlog::info("realtime server listening on {}://{}:{}", impl.tls ? "wss" : "ws", settings.bindAddress, port);
     return port;

@@ -25,6 +25,9 @@ struct WebSocketServerSettings {
     std::chrono::seconds idleTimeout{30};
     std::size_t sendQueueSoftBytes = 1 << 20;
     std::size_t sendQueueHardBytes = 16 << 20;
+    // Connections from one IP address at once, handshakes under way included; more are
+    // closed right at accept.
+    std::size_t maxConnectionsPerAddress = 512;
 };
 
 // The WebSocket transport of the server (Boost.Beast over Asio, optionally TLS):

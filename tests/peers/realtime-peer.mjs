@@ -1,7 +1,8 @@
 // A third-party peer of the realtime service, written only from
-// realtime/protocol/README.md: it joins a room that a C++ client created, raises an
-// event to the others, waits for the C++ client's answer addressed to it, asks the
-// room's plugin for an echo, leaves and closes.
+// realtime/protocol/README.md: it joins a plugin room that a C++ client created, greets
+// the others through the plugin's broadcast (clients of a plugin room speak to the plugin
+// alone), waits for the C++ client's answer relayed to it, asks the plugin for an echo,
+// leaves and closes.
 //
 //   node realtime-peer.mjs <port> <room> [gameVersion]
 //
@@ -54,10 +55,10 @@ socket.on('open', async () => {
   if (joined.op !== 'joinedRoom') fail(`join failed: ${joined.message}`);
   report('joined', { actor: joined.actor, serverKind: joined.serverKind, actors: joined.actors.length });
 
-  const answer = next((m) => m.op === 'event' && m.code === 8);
-  send('raiseEvent', { code: 7, content: 'hello from node', receivers: 'others' });
+  const answer = next((m) => m.op === 'event' && m.code === 202 && m.sender === 0 && m.content.code === 8);
+  send('raiseEvent', { code: 201, content: 'hello from node', targetActors: [0] });
   const reply = await answer;
-  report('got', { sender: reply.sender, content: reply.content });
+  report('got', { sender: reply.content.sender, content: reply.content.content });
 
   const echo = next((m) => m.op === 'event' && m.code === 200 && m.sender === 0);
   send('raiseEvent', { code: 200, content: { peer: 'node' }, targetActors: [0], reliable: false, encrypt: true });

@@ -633,19 +633,21 @@ TEST_F(RealtimeManagerTest, gameEventsReachTheAttachedReceiverWithTheSendersActo
         received.push_back({ code, content, sender });
     });
 
-    realtime::RaiseEventOptions toOthers;
-    toOthers.receivers = realtime::Receivers::Others;
-    ASSERT_TRUE(neighbour.raiseEvent(117, R"({"BetOn":"BANKER"})", toOthers));
-    // Raised to actor 0, the room's plugin answers the sender alone with sender 0.
+    // In a plugin room clients speak to the plugin alone, and only the plugin (sender 0) speaks to
+    // them: the neighbour's words reach the manager through the plugin's broadcast.
     realtime::RaiseEventOptions toPlugin;
     toPlugin.targetActors = std::vector<int> { 0 };
+    ASSERT_TRUE(neighbour.raiseEvent(realtime::CustomPlugin::Broadcast, R"({"BetOn":"BANKER"})", toPlugin));
+    // Raised to actor 0, the room's plugin answers the sender alone with sender 0.
     ASSERT_TRUE(manager->service().raiseEvent(realtime::CustomPlugin::Echo, R"({"UserId":"u-17"})", toPlugin));
     ASSERT_TRUE(runUntil([&] { return received.size() == 2; }));
 
-    auto fromNeighbour = std::find_if(received.begin(), received.end(), [](auto& r) { return r.code == 117; });
-    ASSERT_NE(fromNeighbour, received.end());
-    EXPECT_EQ(fromNeighbour->sender, neighbour.localActor());
-    EXPECT_EQ(fromNeighbour->content, R"({"BetOn":"BANKER"})") << "the body is handed on as the text it came as";
+    auto broadcast = std::find_if(received.begin(), received.end(),
+                                  [](auto& r) { return r.code == realtime::CustomPlugin::Broadcast; });
+    ASSERT_NE(broadcast, received.end());
+    EXPECT_EQ(broadcast->sender, 0);
+    EXPECT_EQ(broadcast->content["sender"], neighbour.localActor());
+    EXPECT_EQ(broadcast->content["content"], R"({"BetOn":"BANKER"})") << "the body is handed on as the text it came as";
     auto fromPlugin = std::find_if(received.begin(), received.end(), [](auto& r) { return r.code == 200; });
     ASSERT_NE(fromPlugin, received.end());
     EXPECT_EQ(fromPlugin->sender, 0);
@@ -658,7 +660,6 @@ TEST_F(RealtimeManagerTest, gameEventsReachTheAttachedReceiverWithTheSendersActo
     neighbour.onEvent = [&](const realtime::EventData& event) {
         neighbourHeard |= event.code == realtime::CustomPlugin::Broadcast;
     };
-    ASSERT_TRUE(neighbour.raiseEvent(118, "after", toOthers));
     ASSERT_TRUE(neighbour.raiseEvent(realtime::CustomPlugin::Broadcast, "marker", toPlugin));
     ASSERT_TRUE(runUntil([&] { return neighbourHeard; }));
     settle(10);

@@ -63,15 +63,19 @@ TEST(ThirdPartyPeer, ANodeWsPeerExchangesEventsWithACppClient)
                           " peer-room";
     auto peer = std::async(std::launch::async, runPeer, command);
 
-    // The C++ side answers the peer's greeting with an event addressed to it alone.
-    ASSERT_TRUE(pumpUntil({&cpp}, [&] { return !cpp.eventsWithCode(7).empty(); }))
+    // The peer greets everyone through the plugin's broadcast; the C++ side answers through
+    // the plugin's send-to, addressed to the peer alone.
+    ASSERT_TRUE(pumpUntil({&cpp}, [&] { return !cpp.eventsWithCode(201).empty(); }))
         << "the node peer's event did not arrive";
-    EventData greeting = cpp.eventsWithCode(7).front();
-    EXPECT_EQ(greeting.content, "hello from node");
-    EXPECT_EQ(greeting.sender, 2);
+    EventData greeting = cpp.eventsWithCode(201).front();
+    EXPECT_EQ(greeting.sender, 0);
+    EXPECT_EQ(greeting.content["content"], "hello from node");
+    int peerActor = greeting.content["sender"].get<int>();
+    EXPECT_EQ(peerActor, 2);
     ASSERT_FALSE(cpp.entered.empty());
     EXPECT_EQ(cpp.entered.front().properties["profile"], "{\"UserId\":\"node-peer\"}");
-    ASSERT_TRUE(cpp.client.raiseEvent(8, Json("hello from C++"), toActors({greeting.sender})));
+    Json reply{{"targets", {peerActor}}, {"code", 8}, {"content", "hello from C++"}};
+    ASSERT_TRUE(cpp.client.raiseEvent(202, reply, toActors({0})));
 
     ASSERT_EQ(peer.wait_for(punto::testing::WaitLimit), std::future_status::ready);
     ProcessResult result = peer.get();

@@ -199,10 +199,11 @@ TEST_F(RoomTest, ThePluginSeesEventsToActorZeroAndItsTimersStopWithTheRoom)
     toPlugin.code = 1;
     toPlugin.targetActors = std::vector<int>{0};
     room->raiseEvent(1, toPlugin);
+    // In a room with a plugin, clients speak to the plugin alone.
     protocol::RaiseEvent toOthers;
     toOthers.code = 9;
-    room->raiseEvent(1, toOthers);
-    EXPECT_TRUE(b->ofOp("event").size() == 1 && b->ofOp("event")[0]["code"] == 9);
+    EXPECT_THROW(room->raiseEvent(1, toOthers), ProtocolError);
+    EXPECT_TRUE(b->ofOp("event").empty());
 
     scheduler.advance(300ms);
     EXPECT_EQ(std::count(log.entries.begin(), log.entries.end(), "tick"), 3);

@@ -58,11 +58,10 @@ TEST_F(EventControllerTest, initGameGoesUnreliableEncryptedAndUncachedToThePlugi
     EXPECT_EQ(raises[0]["targetActors"], Json::array({ 0 }));
     EXPECT_EQ(raises[0]["content"], init.content);
 
-    // A marker raised to the other players after it arrives after anything the first one
-    // could have brought them: the other player never saw GAME_INIT.
-    realtime::RaiseEventOptions toOthers;
-    ASSERT_TRUE(manager->service().raiseEvent(99, Json("marker"), toOthers));
-    ASSERT_TRUE(runUntil([&] { other.dispatch(); return !other.eventsWithCode(99).empty(); }));
+    // A remote call to every client after it arrives after anything the first one could have
+    // brought them (a room delivers in order): the other player never saw GAME_INIT.
+    ASSERT_TRUE(manager->service().remoteCall(1, "Marker", Json::array()));
+    ASSERT_TRUE(runUntil([&] { other.dispatch(); return !other.calls.empty(); }));
     EXPECT_THAT(other.eventsWithCode(1), IsEmpty());
 }
 
