@@ -183,9 +183,15 @@ public:
             }
         }
         if (overflow) {
-            spdlog::warn("connection from {}: closed, it does not read what it is sent", remote_);
-            // Not after the queue: a client that does not read would never see it drain.
-            postClose("the client does not keep up");
+            spdlog::warn("connection from {}: cut off, it does not read what it is sent", remote_);
+            // A client that does not read takes no close frame either: the write in flight
+            // would never end and the close would wait behind it, holding the queue. The
+            // socket is closed at once, which ends the write and frees the queue.
+            {
+                std::lock_guard lock(mutex_);
+                closing_ = true;
+            }
+            shutdown();
         } else if (startWriting) {
             // An answer produced while this session's own message is handled (an echo,
             // a reply) starts writing at once; others hop onto the session's strand.

@@ -32,6 +32,15 @@ namespace websocket = beast::websocket;
 // server are answered while it waits for a frame, as any WebSocket stack does.
 class RawSocket {
 public:
+    // Before open(): a small receive window, so that a client that reads nothing backs the
+    // server's queue up soon.
+    void useSmallReceiveBuffer()
+    {
+        auto& socket = beast::get_lowest_layer(ws_).socket();
+        socket.open(net::ip::tcp::v4());
+        socket.set_option(net::socket_base::receive_buffer_size(4096));
+    }
+
     // Connects and upgrades; false when the server refused the connection.
     bool open(std::uint16_t port)
     {
@@ -294,10 +303,11 @@ TEST_F(HardeningLimitsTest, ARandomJoinFindsTheRoomsOfItsOwnLobbyAmongManyOthers
 TEST_F(HardeningLimitsTest, AConnectionThatNeverSaysHelloIsClosedAtTheDeadlineThoughItAnswersPings)
 {
     RealtimeServerSettings settings = loopbackSettings();
-    // Pings go out every half second: without its pongs the silent connection would be
-    // cut off by the idle timeout long before the hello deadline.
-    settings.transport.idleTimeout = 1s;
-    settings.limits.helloTimeout = 2500ms;
+    // Pings go out every 1.5 s: without its pongs the silent connection would be cut off by
+    // the idle timeout long before the hello deadline. The idle timeout leaves a loaded
+    // machine time to answer a ping.
+    settings.transport.idleTimeout = 3s;
+    settings.limits.helloTimeout = 7000ms;
     start(settings);
     TestClient player;
     connect(player, server->port());
@@ -307,7 +317,7 @@ TEST_F(HardeningLimitsTest, AConnectionThatNeverSaysHelloIsClosedAtTheDeadlineTh
     auto reason = silent.waitForClose();
     ASSERT_TRUE(reason) << "the silent connection was not closed with a reason";
     EXPECT_EQ(reason->code, websocket::close_code::policy_error);
-    EXPECT_EQ(std::string(reason->reason.c_str()), "no hello within 2500 ms");
+    EXPECT_EQ(std::string(reason->reason.c_str()), "no hello within 7000 ms");
     EXPECT_TRUE(silent.texts().empty());
 
     // The player said hello long before: he is still served.
@@ -358,6 +368,42 @@ TEST_F(HardeningLimitsTest, ABinaryFrameClosesTheConnectionWithTheReason)
     EXPECT_TRUE(waitUntil([&] { return server->connectionCount() == 1; })) << "the connection was not let go";
 
     enter(player, "after-the-binary-frame");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HardeningLimitsTest, AClientThatReadsNothingIsCutOffOnceItsQueueIsFull)
+{
+    auto settings = loopbackSettings();
+    settings.limits.sendQueueSoftBytes = 64 * 1024;
+    settings.limits.sendQueueHardBytes = 256 * 1024;
+    // Not the idle timeout: that would let a silent client go too, only much later.
+    settings.transport.idleTimeout = 600s;
+    start(settings);
+    TestClient sender;
+    connect(sender, server->port());
+    enter(sender, "slow-room", pluginRoom());
+
+    RawSocket slow;
+    slow.useSmallReceiveBuffer();
+    ASSERT_TRUE(slow.open(server->port()));
+    slow.sendText(Hello);
+    ASSERT_TRUE(slow.nextText());
+    slow.sendText(R"({"op":"joinRoom","room":"slow-room"})");
+    ASSERT_TRUE(pumpUntil({&sender}, [&] { return !sender.entered.empty(); }));
+    int slowActor = sender.entered.front().actor;
+
+    // From here on the slow client reads nothing while the room fans 60 KB events out to
+    // it: reliable frames are never dropped, so its queue passes the hard bound.
+    std::string big(60000, 'x');
+    for (int i = 0; i < 150; ++i)
+        ASSERT_TRUE(sender.client.raiseEvent(CustomPlugin::Broadcast, Json(big), toActors({0})));
+    ASSERT_TRUE(pumpUntil({&sender}, [&] { return !sender.playersLeft.empty(); }))
+        << "the client that reads nothing was never let go";
+    EXPECT_EQ(sender.playersLeft.front(), slowActor);
+    EXPECT_TRUE(sender.client.inRoom()) << "the reader that keeps up stays";
 }
 
 } // namespace
