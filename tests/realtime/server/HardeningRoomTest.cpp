@@ -1,6 +1,7 @@
 // Rooms against hostile clients: in a room with a plugin only the plugin speaks to the
 // actors, the event cache cannot grow past what a joiner's send queue takes, a new
 // room's properties obey the key limit, and a plugin that throws costs one call.
+#include "tests/realtime/support/RawConnection.h"
 #include "tests/realtime/support/TestClient.h"
 #include "tests/support/WaitLimit.h"
 
@@ -22,65 +23,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A WebSocket client that sends whatever text it is given.
-class RawClient {
-public:
-    explicit RawClient(std::uint16_t port)
-    {
-        WebSocketConnection::Handlers handlers;
-        handlers.onOpen = [this] {
-            std::lock_guard lock(mutex_);
-            open_ = true;
-        };
-        handlers.onMessage = [this](std::string text) {
-            std::lock_guard lock(mutex_);
-            messages_.push_back(Json::parse(text));
-        };
-        handlers.onClose = [](TransportClose) {};
-        connection_ = WebSocketConnection::create(std::move(handlers));
-        Endpoint endpoint;
-        endpoint.port = port;
-        connection_->open(endpoint);
-        EXPECT_TRUE(waitFor([&] { return open_; }));
-    }
-
-    void send(std::string text) { connection_->send(std::move(text)); }
-
-    // The first message from the server with this "op", waiting for it if need be.
-    std::optional<Json> awaitOp(const std::string& op)
-    {
-        std::optional<Json> found;
-        waitFor([&] {
-            for (const Json& message : messages_)
-                if (message.value("op", "") == op) {
-                    found = message;
-                    return true;
-                }
-            return false;
-        });
-        return found;
-    }
-
-private:
-    template <class Condition> bool waitFor(Condition condition)
-    {
-        auto deadline = std::chrono::steady_clock::now() + punto::testing::WaitLimit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            {
-                std::lock_guard lock(mutex_);
-                if (condition())
-                    return true;
-            }
-            std::this_thread::sleep_for(1ms);
-        }
-        return false;
-    }
-
-    std::mutex mutex_;
-    bool open_ = false;
-    std::vector<Json> messages_;
-    std::unique_ptr<WebSocketConnection> connection_;
-};
 
 // Keeps the server's log lines while it lives.
 class LogCapture {
@@ -203,7 +145,7 @@ TEST_F(HardeningRoomTest, RemoteCallsReachEveryClientStampedWithTheRealSender)
     connect(listener, port());
     enter(listener, "chat-table", pluginRoom());
 
-    RawClient speaker(port());
+    RawConnection speaker(port());
     speaker.send(R"({"op":"hello","gameVersion":"1.0"})");
     ASSERT_TRUE(speaker.awaitOp("welcome"));
     speaker.send(R"({"op":"joinRoom","room":"chat-table"})");

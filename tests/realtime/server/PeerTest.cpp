@@ -1,6 +1,7 @@
 // Bad input from a connection: garbage, mistyped fields, unknown operations, oversized
 // frames and floods get an error or a closed connection, and the server goes on
 // serving everyone else. A raw WebSocket sends the frames a well-behaved client never would.
+#include "tests/realtime/support/RawConnection.h"
 #include "tests/realtime/support/TestClient.h"
 #include "tests/support/WaitLimit.h"
 
@@ -16,81 +17,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class RawConnection {
-public:
-    explicit RawConnection(std::uint16_t port)
-    {
-        WebSocketConnection::Handlers handlers;
-        handlers.onOpen = [this] {
-            std::lock_guard lock(mutex_);
-            open_ = true;
-        };
-        handlers.onMessage = [this](std::string text) {
-            std::lock_guard lock(mutex_);
-            messages_.push_back(Json::parse(text));
-        };
-        handlers.onClose = [this](TransportClose close) {
-            std::lock_guard lock(mutex_);
-            closed_ = close;
-        };
-        connection_ = WebSocketConnection::create(std::move(handlers));
-        Endpoint endpoint;
-        endpoint.port = port;
-        connection_->open(endpoint);
-        EXPECT_TRUE(waitFor([&] { return open_; }));
-    }
-
-    void send(std::string text) { connection_->send(std::move(text)); }
-
-    // The next message that the server sends after `index`, if one comes.
-    std::optional<Json> messageAfter(std::size_t index)
-    {
-        if (!waitFor([&] { return messages_.size() > index; }))
-            return std::nullopt;
-        std::lock_guard lock(mutex_);
-        return messages_[index];
-    }
-
-    std::size_t messageCount()
-    {
-        std::lock_guard lock(mutex_);
-        return messages_.size();
-    }
-
-    bool waitClosed() { return waitFor([&] { return closed_.has_value(); }); }
-    std::optional<TransportClose> closed()
-    {
-        std::lock_guard lock(mutex_);
-        return closed_;
-    }
-
-    std::vector<Json> messages()
-    {
-        std::lock_guard lock(mutex_);
-        return messages_;
-    }
-
-private:
-    template <class Condition> bool waitFor(Condition condition)
-    {
-        auto deadline = std::chrono::steady_clock::now() + punto::testing::WaitLimit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            {
-                std::lock_guard lock(mutex_);
-                if (condition())
-                    return true;
-            }
-            std::this_thread::sleep_for(1ms);
-        }
-        return false;
-    }
-
-    std::mutex mutex_;
-    bool open_ = false;
-    std::vector<Json> messages_;
-    std::optional<TransportClose> closed_;
-    std::unique_ptr<WebSocketConnection> connection_;
-};
 
 class PeerTest : public ::testing::Test {
 protected:
