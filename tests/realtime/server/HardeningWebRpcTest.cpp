@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -29,21 +27,6 @@ namespace {
 const std::string SharedSecret = "hardening-shared-secret-0123456789";
 constexpr std::size_t MiB = 1 << 20;
 const std::string Replacement = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
-
-std::string hmacHex(const std::string& key, const std::string& message)
-{
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-         reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &length);
-    std::string hex;
-    char byte[3];
-    for (unsigned int i = 0; i < length; ++i) {
-        std::snprintf(byte, sizeof byte, "%02x", digest[i]);
-        hex += byte;
-    }
-    return hex;
-}
 
 std::string everyByteValue()
 {
@@ -80,7 +63,7 @@ public:
                 std::string user = "jos\xe9";
                 response.set_header("X-Realtime-Signed-In", user);
                 response.set_header("X-Realtime-Signed-In-Signature",
-                                    hmacHex(SharedSecret, "signed-in\n" + requestId + "\n" + user));
+                                    signedInSignature(SharedSecret, requestId, user));
                 response.set_content(R"({"Method":"badmark","Status":true})", "application/json");
             } else if (name == "whoami") {
                 Json seen{{"user", request.get_header_value("X-Realtime-User")}};
