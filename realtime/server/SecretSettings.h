@@ -2,7 +2,15 @@
 
 #include <string>
 
+#include <map>
+#include <set>
+
 namespace realtime {
+
+// Reads a secrets file of "key = value" lines ("#" starts a comment), warning when others
+// may read it. Throws std::runtime_error when it cannot be read, or for a line that is not
+// "key = value" or whose key is not one of `keys`.
+std::map<std::string, std::string> readSecretsFile(const std::string& filePath, const std::set<std::string>& keys);
 
 // The secrets of a realtime server. They come from a settings file and from the
 // environment, never from the command line (where other users of the machine can read

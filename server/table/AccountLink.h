@@ -52,6 +52,7 @@ struct BetReservation {
     std::string userId;
     std::string tableId;
     std::int64_t amount = 0;
+    std::string area; // the BetOn name ("BANKER"), for the player's history
 };
 
 // One seat's part of a settled hand.
@@ -68,6 +69,9 @@ struct HandSettlement {
     int hand = 0;       // the hand's number in its shoe
     std::string tableId;
     std::vector<SeatSettlement> seats;
+    // How the hand ended, for the players' history: "Banker 7 - Player 5", "Tie 6 - 6",
+    // with " Player Pair" / " Banker Pair" added when they came.
+    std::string result;
 };
 
 struct SeatBalance {

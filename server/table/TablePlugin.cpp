@@ -17,6 +17,7 @@
 #include "server/table/RoundTimeline.h"
 #include "server/table/cards/Payout.h"
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -49,6 +50,18 @@ std::string newShoeId(RandomSource& random)
     return id;
 }
 
+// How a hand ended, for the players' history: "Banker 7 - Player 5 Player Pair".
+std::string handResultText(const Hand& hand)
+{
+    std::string text = hand.outcome == UserType::BANKER ? fmt::format("Banker {} - Player {}", hand.banker.total, hand.player.total)
+        : hand.outcome == UserType::PLAYER            ? fmt::format("Player {} - Banker {}", hand.player.total, hand.banker.total)
+                                                      : fmt::format("Tie {} - {}", hand.player.total, hand.banker.total);
+    if (hand.playerPair)
+        text += " Player Pair";
+    if (hand.bankerPair)
+        text += " Banker Pair";
+    return text;
+}
 
 // Bots start with a hundred maximum bets and are topped up when they run low.
 std::int64_t botPurse(const TableRecord& record) { return std::max<std::int64_t>(record.info.MaxBlind, 1000) * 100; }
@@ -517,7 +530,7 @@ void TablePlugin::placeBet(Seat& seat, BetOn area, std::int64_t amount, bool)
         bets_.confirm(bet.betId);
         return announceBet(bet);
     }
-    BetReservation reservation{bet.betId, seat.userId, tableId_, amount};
+    BetReservation reservation{bet.betId, seat.userId, tableId_, amount, std::string(enumName(area))};
     int hand = handNumber_;
     services_.accounts.reserveBet(
         reservation, onRoomThread<std::int64_t>([this, bet, hand](LinkResult<std::int64_t> result) {
@@ -934,7 +947,7 @@ void TablePlugin::results()
 
     WiningList winners;
     std::vector<punto::Winner> list;
-    HandSettlement settlement{shoeId_, handNumber_, tableId_, {}};
+    HandSettlement settlement{shoeId_, handNumber_, tableId_, {}, handResultText(*hand_)};
     for (auto& [position, part] : bySeat) {
         punto::Winner winner;
         winner.Pos = position;
