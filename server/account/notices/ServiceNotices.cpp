@@ -14,7 +14,7 @@ constexpr const char* MaintenanceKey = "maintenance";
 
 std::optional<MaintenanceAnnouncement> ServiceNotices::maintenance()
 {
-    std::optional<std::string> stored = context_.database.transaction([](SqlSession& session) -> std::optional<std::string> {
+    std::optional<std::string> stored = database_.transaction([](SqlSession& session) -> std::optional<std::string> {
         SqlStatement& select = session.prepare("SELECT value FROM service_state WHERE name = ?");
         select.bind(1, MaintenanceKey);
         if (!select.step())
@@ -38,7 +38,7 @@ void ServiceNotices::announce(const MaintenanceAnnouncement& notice)
                   {"startDate", notice.startDate},
                   {"stopDate", notice.stopDate}};
     std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    context_.database.transaction([&](SqlSession& session) {
+    database_.transaction([&](SqlSession& session) {
         session.prepare("DELETE FROM service_state WHERE name = ?").bind(1, MaintenanceKey).run();
         session.prepare("INSERT INTO service_state (name, value) VALUES (?, ?)").bind(1, MaintenanceKey).bind(2, text).run();
     });
@@ -46,7 +46,7 @@ void ServiceNotices::announce(const MaintenanceAnnouncement& notice)
 
 void ServiceNotices::clearMaintenance()
 {
-    context_.database.transaction(
+    database_.transaction(
         [](SqlSession& session) { session.prepare("DELETE FROM service_state WHERE name = ?").bind(1, MaintenanceKey).run(); });
 }
 
@@ -66,8 +66,8 @@ std::string ServiceNotices::maintenanceAnswer()
     data["type"] = notice ? "maintenance" : "";
     data["isAutoStop"] = false;
     data["isActive"] = notice.has_value();
-    data["androidVersion"] = context_.settings.androidVersion;
-    data["iosVersion"] = context_.settings.iosVersion;
+    data["androidVersion"] = settings_.androidVersion;
+    data["iosVersion"] = settings_.iosVersion;
     Json answer = {{"message", notice ? "maintenance announced" : "no maintenance"}, {"success", true}, {"data", data}};
     return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -75,7 +75,7 @@ std::string ServiceNotices::maintenanceAnswer()
 std::optional<std::string> ServiceNotices::pageAnswer(const std::string& page, const std::string& language)
 {
     std::string lang = language == "kr" ? "kr" : "en";
-    std::optional<std::string> body = context_.database.transaction([&](SqlSession& session) -> std::optional<std::string> {
+    std::optional<std::string> body = database_.transaction([&](SqlSession& session) -> std::optional<std::string> {
         SqlStatement& select = session.prepare("SELECT body FROM pages WHERE page_name = ? AND language = ?");
         select.bind(1, page).bind(2, lang);
         if (!select.step())

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "server/account/core/AccountContext.h"
+#include "server/account/core/AccountSettings.h"
+#include "server/account/core/Content.h"
 #include "server/account/core/Seeding.h"
 
 #include <optional>
@@ -20,7 +21,7 @@ struct MaintenanceAnnouncement {
 // The two plain GET answers: the maintenance and version notice, and the information pages.
 class ServiceNotices {
 public:
-    explicit ServiceNotices(AccountContext& context) : context_(context) { }
+    ServiceNotices(SqlDatabase& database, const AccountSettings& settings) : database_(database), settings_(settings) { }
 
     // The answer of GET /api/servermaintenance: {"message", "success", "data"}; data carries
     // the store versions, and the maintenance fields only while an operator's notice stands.
@@ -37,7 +38,8 @@ public:
     static SeedStep pagesSeed(const Content& content);
 
 private:
-    AccountContext& context_;
+    SqlDatabase& database_;
+    const AccountSettings& settings_;
 };
 
 } // namespace punto::account

@@ -60,7 +60,7 @@ protected:
     static nlohmann::json bodyOf(const httplib::Result& result) { return nlohmann::json::parse(result->body); }
 
     AccountTestBed bed;
-    ServiceNotices notices {*bed.context};
+    ServiceNotices notices {*bed.database, bed.settings};
     std::unique_ptr<AccountHttpServer> server;
     std::uint16_t port = 0;
     std::unique_ptr<httplib::Client> client;
