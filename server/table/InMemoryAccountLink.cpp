@@ -32,6 +32,12 @@ void InMemoryAccountLink::failNext(Call call, int times)
     failures_[call] += times;
 }
 
+void InMemoryAccountLink::loseNextReserveAnswer(int times)
+{
+    std::lock_guard lock(mutex_);
+    lostReserveAnswers_ += times;
+}
+
 bool InMemoryAccountLink::failing(Call call)
 {
     auto it = failures_.find(call);
@@ -158,8 +164,11 @@ void InMemoryAccountLink::reserveBet(const BetReservation& bet, Completion<std::
         reservations_[bet.betId] = Reservation{bet.userId, bet.amount, true};
     }
     std::int64_t left = account->second.chips;
+    bool answerLost = lostReserveAnswers_ > 0;
+    if (answerLost)
+        --lostReserveAnswers_;
     lock.unlock();
-    done(LinkResult<std::int64_t>::success(left));
+    done(answerLost ? LinkResult<std::int64_t>::failure("the answer was lost") : LinkResult<std::int64_t>::success(left));
 }
 
 void InMemoryAccountLink::releaseBets(const std::string& userId, const std::vector<std::string>& betIds,

@@ -23,6 +23,9 @@ public:
     void addLevel(const std::string& userId, LevelArrive level);
     // The next `times` calls of that kind fail.
     void failNext(Call call, int times = 1);
+    // The next `times` reservations take effect, but their answers report a failure, as when
+    // the answer of a call over the network is lost.
+    void loseNextReserveAnswer(int times = 1);
 
     std::int64_t chipsOf(const std::string& userId) const;
     std::int64_t escrow() const;
@@ -71,6 +74,7 @@ private:
     std::map<std::string, Reservation> reservations_;
     std::set<std::string> settledSeats_;
     std::map<Call, int> failures_;
+    int lostReserveAnswers_ = 0;
     std::map<std::string, SeatReport> seats_;
     std::map<std::string, ShoeRecord> shoes_;
     std::int64_t escrow_ = 0;

@@ -549,6 +549,9 @@ void TablePlugin::placeBet(Seat& seat, BetOn area, std::int64_t amount, bool)
             if (!result.ok()) {
                 spdlog::info("table room \"{}\": the account side refused bet {} of {}: {}", host_.roomName(), bet.betId,
                              bet.userId, result.error);
+                // The reservation may have been made with only its answer lost: release it, which
+                // gives nothing when there was none, so the chips are never left held.
+                services_.accounts.releaseBets(bet.userId, {bet.betId}, [](LinkResult<std::int64_t>) {});
                 bets_.drop(bet.betId);
                 if (owner && owner->actor)
                     refuse(owner->actor, result.error == "not enough chips" ? notices::NotEnoughChips : notices::BetFailed,

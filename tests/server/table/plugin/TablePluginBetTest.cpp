@@ -234,6 +234,19 @@ TEST_F(Bets, SettlementRetriedAfterAccountFailuresPaysOnce)
     EXPECT_EQ(link.chipsOf("u1"), 5500);
 }
 
+TEST_F(Bets, AReservationWhoseAnswerIsLostIsGivenBack)
+{
+    scriptHands(PlayerNaturalPair);
+    openTable();
+    signIn(1, "u1");
+    link.loseNextReserveAnswer();
+    bet(1, 0, "u1", BetOn::PLAYER, 500);
+    EXPECT_EQ(link.escrow(), 0) << "the chips stay held for a bet the table dropped";
+    EXPECT_EQ(link.chipsOf("u1"), 5000);
+    ASSERT_FALSE(eventsOf(G::BET_RESPONSE).empty());
+    EXPECT_EQ(bodyOf<BetModel>(eventsOf(G::BET_RESPONSE).back()).Pos, -1) << "the bettor is told and unlocked";
+}
+
 TEST_F(Bets, APlayerWhoDropsMidRoundKeepsHisSeatAndIsPaid)
 {
     scriptHands(PlayerNaturalPair);
