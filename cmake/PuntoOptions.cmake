@@ -76,11 +76,17 @@ function(punto_test name)
       set(sanitizer_properties ENVIRONMENT "ASAN_OPTIONS=${ARG_ASAN_OPTIONS}")
     endif()
   endif()
-  # LABELS goes last: when empty it drops out of the list and would take the next name as its value.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${sanitizer_properties} LABELS "${ARG_LABELS}"
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${sanitizer_properties}
     DISCOVERY_TIMEOUT 30)
+  # The labels are set by a script of their own that runs after the discovered tests are
+  # defined: passed through PROPERTIES, a list of labels is split and all but the first lost.
+  if(ARG_LABELS)
+    set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+    file(WRITE ${labels_script} "set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
+  endif()
 endfunction()
 
 # The layer rule, checked on every build: a wrong include fails it.

@@ -42,6 +42,8 @@ AccountHttpServer::AccountHttpServer(const AccountSettings& settings, Routes rou
     // ones are cut off by the HTTP layer itself.
     server_->set_payload_max_length(settings_.maxBodyBytes * 4);
     server_->set_read_timeout(10, 0);
+    // The realtime service and the table server keep their connections: let them.
+    server_->set_keep_alive_max_count(100000);
     int threads = std::max(1, settings_.threads);
     server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
 

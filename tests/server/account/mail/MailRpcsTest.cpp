@@ -27,17 +27,7 @@ protected:
         addPlayer("u2");
     }
 
-    void addPlayer(const std::string& userId)
-    {
-        bed.database->transaction([&](SqlSession& session) {
-            session
-                .prepare("INSERT INTO accounts (user_id, user_name, user_name_key, nick_name, mobile_no, password_hash,"
-                         " created_at) VALUES (?, ?, ?, ?, '0101234567', 'x', ?)")
-                .bind(1, userId).bind(2, userId).bind(3, userId).bind(4, userId).bind(5, isoTime(bed.clock.now()))
-                .run();
-            ChipLedger(session, bed.clock).post({userId, EntryKind::StartingChips, 1000, "start", "start:" + userId});
-        });
-    }
+    void addPlayer(const std::string& userId) { bed.addAccount(userId, 1000); }
 
     // Delivers a mail and answers its id as the client sees it.
     std::string mail(const std::string& userId, const std::string& subject)

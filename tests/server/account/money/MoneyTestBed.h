@@ -24,25 +24,9 @@ protected:
         addPlayer("u2");
     }
 
-    void addPlayer(const std::string& userId)
-    {
-        std::string hash = bed.passwords.hash(Password);
-        bed.database->transaction([&](SqlSession& session) {
-            session
-                .prepare("INSERT INTO accounts (user_id, user_name, user_name_key, nick_name, mobile_no, password_hash,"
-                         " created_at) VALUES (?, ?, ?, ?, '0101234567', ?, ?)")
-                .bind(1, userId).bind(2, userId).bind(3, userId).bind(4, userId).bind(5, hash)
-                .bind(6, isoTime(bed.clock.now()))
-                .run();
-            ChipLedger(session, bed.clock).post({userId, EntryKind::StartingChips, StartingChips, "start", "start:" + userId});
-        });
-    }
+    void addPlayer(const std::string& userId) { bed.addAccount(userId, StartingChips, "", bed.passwords.hash(Password)); }
 
-    std::int64_t balance(const std::string& userId)
-    {
-        return bed.database->transaction(
-            [&](SqlSession& session) { return ChipLedger(session, bed.clock).balance(userId).value_or(-1); });
-    }
+    std::int64_t balance(const std::string& userId) { return bed.balance(userId); }
 
     std::int64_t count(const std::string& sql)
     {

@@ -13,15 +13,7 @@ using testing::AccountTestBed;
 
 class LedgerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        bed.database->transaction([](SqlSession& session) {
-            session
-                .prepare("INSERT INTO accounts (user_id, user_name, user_name_key, nick_name, mobile_no, password_hash,"
-                         " created_at) VALUES ('u1', 'Kim', 'kim', 'Kim', '0101234567', 'h', 't')")
-                .run();
-        });
-    }
+    void SetUp() override { bed.addAccount("u1", 0); }
 
     PostResult post(std::int64_t amount, const std::string& key, const std::string& user = "u1")
     {
@@ -43,7 +35,7 @@ TEST_F(LedgerTest, aKeyChangesChipsOnceAndTheBalanceFollowsTheEntries)
     bed.database->transaction([&](SqlSession& session) {
         ChipLedger ledger(session, bed.clock);
         EXPECT_EQ(ledger.balance("u1"), 300);
-        EXPECT_EQ(ledger.entriesOf("u1").size(), 2u);
+        EXPECT_EQ(ledger.entriesOf("u1").size(), 3u); // the starting chips, then the two changes
         EXPECT_TRUE(ledger.audit().empty());
     });
 }

@@ -5,6 +5,7 @@
 // realtime service would forward them (already signature-checked), answers come back as the
 // parsed envelope.
 #include "server/account/core/AccountContext.h"
+#include "server/account/core/ChipLedger.h"
 #include "server/account/core/Seeding.h"
 #include "server/account/rpc/RpcRouter.h"
 #include "server/account/storage/BuiltInMigrations.h"
@@ -92,6 +93,31 @@ public:
     }
 
     void runSeeds(const std::vector<SeedStep>& steps) { seed(*database, steps); }
+
+    // An account with its starting chips (through the ledger, as a sign-up gives them).
+    void addAccount(const std::string& userId, std::int64_t chips, const std::string& nickName = "",
+                    const std::string& passwordHash = "not a hash")
+    {
+        database->transaction([&](SqlSession& session) {
+            session
+                .prepare("INSERT INTO accounts (user_id, user_name, user_name_key, nick_name, mobile_no, password_hash,"
+                         " created_at) VALUES (?, ?, ?, ?, '0101234567', ?, ?)")
+                .bind(1, userId)
+                .bind(2, userId)
+                .bind(3, userId)
+                .bind(4, nickName.empty() ? userId : nickName)
+                .bind(5, passwordHash)
+                .bind(6, isoTime(clock.now()))
+                .run();
+            ChipLedger(session, clock).post({userId, EntryKind::StartingChips, chips, "start", "start:" + userId});
+        });
+    }
+
+    std::int64_t balance(const std::string& userId)
+    {
+        return database->transaction(
+            [&](SqlSession& session) { return ChipLedger(session, clock).balance(userId).value_or(-1); });
+    }
 
     // The answer envelope of a call by `user` ("" for a connection that has not signed in).
     nlohmann::json call(const std::string& name, const std::string& user, const nlohmann::json& data,

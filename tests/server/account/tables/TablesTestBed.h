@@ -34,19 +34,7 @@ public:
     // An account with its starting chips, as the sign-up gives them (through the ledger).
     void addPlayer(const std::string& userId, std::int64_t chips, const std::string& nickName = "")
     {
-        std::string name = nickName.empty() ? userId : nickName;
-        database->transaction([&](SqlSession& session) {
-            session
-                .prepare("INSERT INTO accounts (user_id, user_name, user_name_key, nick_name, mobile_no, password_hash,"
-                         " created_at) VALUES (?, ?, ?, ?, '01012345678', 'hash', ?)")
-                .bind(1, userId)
-                .bind(2, userId)
-                .bind(3, userId)
-                .bind(4, name)
-                .bind(5, isoTime(clock.now()))
-                .run();
-            ChipLedger(session, clock).post({userId, EntryKind::StartingChips, chips, "welcome", "start:" + userId});
-        });
+        addAccount(userId, chips, nickName);
         // Later players are younger: the ranking breaks ties by age.
         clock.advance(std::chrono::seconds(1));
     }
