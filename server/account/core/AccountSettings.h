@@ -24,7 +24,8 @@ struct AccountSettings {
     // Keys the hashes of device ids.
     std::string deviceKey;
 
-    // How clients reach this service; picture addresses are made absolute with it.
+    // How clients reach this service; picture addresses are made absolute with it. Empty:
+    // the address the service listens on.
     std::string publicBaseUrl;
     // The newest app versions, told by the maintenance and version notice.
     std::string androidVersion = "1.0";

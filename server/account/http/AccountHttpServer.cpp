@@ -126,13 +126,15 @@ void AccountHttpServer::answerRpc(const std::string& name, const std::string& re
         signedIn = answer.signedInUser;
 }
 
-std::uint16_t AccountHttpServer::start()
+std::uint16_t AccountHttpServer::start(const std::function<void(std::uint16_t)>& bound)
 {
     int port = settings_.port == 0 ? server_->bind_to_any_port(settings_.bindAddress)
                                    : (server_->bind_to_port(settings_.bindAddress, settings_.port) ? settings_.port : -1);
     if (port <= 0)
         throw std::runtime_error("the account service cannot listen on " + settings_.bindAddress + ":"
                                  + std::to_string(settings_.port));
+    if (bound)
+        bound(static_cast<std::uint16_t>(port));
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() does nothing until the accept loop runs: wait for it, so a stop right after a
     // start cannot hang.

@@ -45,9 +45,10 @@ public:
     AccountHttpServer(const AccountHttpServer&) = delete;
     AccountHttpServer& operator=(const AccountHttpServer&) = delete;
 
-    // Binds and serves on threads of its own; returns the port. Throws std::runtime_error
-    // when the address cannot be bound.
-    std::uint16_t start();
+    // Binds and serves on threads of its own; returns the port. `bound` runs with the port
+    // before the first request is taken. Throws std::runtime_error when the address cannot be
+    // bound.
+    std::uint16_t start(const std::function<void(std::uint16_t)>& bound = {});
     void stop();
 
 private:

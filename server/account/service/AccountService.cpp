@@ -91,7 +91,11 @@ AccountService::~AccountService()
 
 std::uint16_t AccountService::start()
 {
-    std::uint16_t port = http_->start();
+    std::uint16_t port = http_->start([this](std::uint16_t bound) {
+        // Picture addresses need an absolute base: without one, this service's own address.
+        if (settings_.publicBaseUrl.empty())
+            settings_.publicBaseUrl = "http://" + settings_.bindAddress + ":" + std::to_string(bound);
+    });
     spdlog::info("account service: listening on {}:{}", settings_.bindAddress, port);
     return port;
 }
