@@ -93,6 +93,18 @@ bool WebRpcForwarder::submit(Request request, Completion completion)
 
 void WebRpcForwarder::work()
 {
+    // Each worker keeps one connection to the account service open from call to call: a new
+    // connection per call would cost a handshake each time and leave a socket waiting out its
+    // close for every call made.
+    httplib::Client client(schemeHostPort_);
+    client.set_tcp_nodelay(true);
+    client.set_keep_alive(true);
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(settings_.timeout);
+    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(settings_.timeout - seconds);
+    client.set_connection_timeout(seconds.count(), micros.count());
+    client.set_read_timeout(seconds.count(), micros.count());
+    client.set_write_timeout(seconds.count(), micros.count());
+
     std::unique_lock lock(mutex_);
     while (true) {
         wake_.wait(lock, [&] { return stopping_ || !ready_.empty(); });
@@ -105,7 +117,7 @@ void WebRpcForwarder::work()
         Job job = queues_[connection].front();
         lock.unlock();
 
-        run(job);
+        run(job, client);
 
         lock.lock();
         auto& queue = queues_[connection];
@@ -117,12 +129,12 @@ void WebRpcForwarder::work()
     }
 }
 
-void WebRpcForwarder::run(const Job& job)
+void WebRpcForwarder::run(const Job& job, httplib::Client& client)
 {
     const Request& request = job.request;
     Answer answer;
     try {
-        answer = post(request);
+        answer = post(request, client);
     } catch (const std::exception& error) {
         spdlog::error("web RPC \"{}\" of connection {}: the call failed: {}", request.name, request.connectionId,
                       error.what());
@@ -157,18 +169,8 @@ void WebRpcForwarder::run(const Job& job)
     }
 }
 
-WebRpcForwarder::Answer WebRpcForwarder::post(const Request& request)
+WebRpcForwarder::Answer WebRpcForwarder::post(const Request& request, httplib::Client& client)
 {
-    // One client per call keeps the workers independent; the account service is on
-    // the same machine or network, so the connection set-up is cheap next to the call.
-    httplib::Client client(schemeHostPort_);
-    client.set_tcp_nodelay(true);
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(settings_.timeout);
-    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(settings_.timeout - seconds);
-    client.set_connection_timeout(seconds.count(), micros.count());
-    client.set_read_timeout(seconds.count(), micros.count());
-    client.set_write_timeout(seconds.count(), micros.count());
-
     std::string requestId = randomHex(16);
     httplib::Headers headers{{webrpc_headers::RequestId, requestId}};
     if (vouches()) {

@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+namespace httplib {
+class Client;
+}
+
 namespace realtime {
 
 // The headers between this server and the account web service. Each signature is
@@ -87,8 +91,8 @@ private:
 
     void work();
     // Runs one job; whatever it throws costs that call only.
-    void run(const Job& job);
-    Answer post(const Request& request);
+    void run(const Job& job, httplib::Client& client);
+    Answer post(const Request& request, httplib::Client& client);
 
     WebRpcSettings settings_;
     std::string schemeHostPort_;

@@ -23,7 +23,6 @@ inline constexpr std::string_view MalformedRequest = "malformed_request";
 inline constexpr std::string_view UnknownRpc = "unknown_rpc";
 inline constexpr std::string_view ProfileRead = "profile_read";
 inline constexpr std::string_view ProfileUpdated = "profile_updated";
-inline constexpr std::string_view NothingToUpdate = "nothing_to_update";
 inline constexpr std::string_view AccountHolderEmpty = "account_holder_empty";
 inline constexpr std::string_view BankNameEmpty = "bank_name_empty";
 inline constexpr std::string_view AccountNoEmpty = "account_no_empty";
@@ -69,7 +68,7 @@ inline constexpr std::string_view TooLarge = "too_large";
 inline constexpr std::array All {
     SignedIn, Registered, BadCredentials, UserNameRule, PasswordRule, NickNameRule, MobileRule, NameTaken,
     OtherDevice, NotSignedIn, UserMismatch, MalformedRequest, UnknownRpc, ProfileRead, ProfileUpdated,
-    NothingToUpdate, AccountHolderEmpty, BankNameEmpty, AccountNoEmpty, AccountNoLength, AvatarUnknown,
+    AccountHolderEmpty, BankNameEmpty, AccountNoEmpty, AccountNoLength, AvatarUnknown,
     RecoveryFiled, RecoveryInfo, TablesListed, TableInfo, NoSuchTable, NoCurrentTable, MailsListed, NoSuchMail,
     MailRead, MailDeleted, AmountRule, AmountExceedsBalance, WrongPassword, DepositFiled, WithdrawalFiled,
     BankingInfo, CareerListed, RewardsListed, RewardCollected, RewardAlreadyCollected, NoSuchReward,

@@ -3,7 +3,7 @@
 #include "client/foundation/RecordJson.h"
 #include "client/net/records/EmailModel.h"
 #include "server/account/core/MessageIds.h"
-#include "server/account/mail/StoredTime.h"
+#include "server/account/core/StoredTime.h"
 #include "server/account/rpc/RequestBody.h"
 
 #include <optional>

@@ -5,7 +5,7 @@
 #include "client/net/records/HistoryData.h"
 #include "server/account/core/ChipLedger.h"
 #include "server/account/core/MessageIds.h"
-#include "server/account/mail/StoredTime.h"
+#include "server/account/core/StoredTime.h"
 #include "server/account/money/MoneyRequestForm.h"
 #include "server/account/money/MoneyRequests.h"
 #include "server/account/rpc/RequestBody.h"

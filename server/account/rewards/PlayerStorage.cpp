@@ -1,7 +1,7 @@
 #include "server/account/rewards/PlayerStorage.h"
 
 #include "server/account/core/ChipLedger.h"
-#include "server/account/mail/StoredTime.h"
+#include "server/account/core/StoredTime.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -6,7 +6,7 @@
 #include "client/net/records/ShopListModel.h"
 #include "client/net/records/StorageModel.h"
 #include "server/account/core/MessageIds.h"
-#include "server/account/mail/StoredTime.h"
+#include "server/account/core/StoredTime.h"
 #include "server/account/rewards/DailyRewards.h"
 #include "server/account/rewards/PlayerStorage.h"
 #include "server/account/rpc/RequestBody.h"

@@ -1,4 +1,4 @@
-#include "server/account/mail/StoredTime.h"
+#include "server/account/core/StoredTime.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Stored times and row ids read back from their texts; anything else reads as none.
-#include "server/account/mail/StoredTime.h"
+#include "server/account/core/StoredTime.h"
 
 #include <gtest/gtest.h>
 
