@@ -15,7 +15,9 @@ struct AccountSettings {
     std::filesystem::path dataDirectory;
     std::string bindAddress = "127.0.0.1";
     std::uint16_t port = 8080; // 0 picks a free port
-    int threads = 8;
+    // Each keep-alive connection (the realtime service's web RPC workers, the table servers'
+    // link workers) holds one of these while it idles: keep well above their sum.
+    int threads = 64;
 
     // Shared with the realtime service: its signature vouches for the caller's account.
     std::string sharedSecret;

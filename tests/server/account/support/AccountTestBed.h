@@ -52,7 +52,7 @@ inline AccountSettings testSettings(const std::filesystem::path& folder)
     AccountSettings settings;
     settings.dataDirectory = folder;
     settings.port = 0;
-    settings.threads = 4;
+    settings.threads = 16;
     settings.sharedSecret = "shared-secret-for-tests-0123456789";
     settings.tableSecret = "table-secret-for-tests-0123456789";
     settings.deviceKey = "device-key-for-tests-0123456789";
