@@ -1,5 +1,6 @@
 #include "client/app/OffscreenShowcase.h"
 #include "client/app/Showcase.h"
+#include "client/app/TableEventsWiring.h"
 #include "engine/platform/Device.h"
 #include "engine/render/FrameLoop.h"
 #include "engine/render/SdlRuntime.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     app.add_option("--frames", framesFolder, "Folder for the frames written when there is no display");
     app.add_flag("--offscreen", offscreen, "Write the frames even when a display is available");
     CLI11_PARSE(app, argc, argv);
+
+    punto::wireTableEvents();
 
     engine::Scene scene;
     punto::ShowcaseView& screen = punto::buildShowcase(scene);

@@ -1,7 +1,7 @@
 #include "client/net/GameController.h"
 
 #include "client/foundation/framework/ToastView.h"
-#include "client/table/TableView.h"
+#include "client/net/TableEventsReceiver.h"
 #include "engine/platform/Localization.h"
 
 #include <spdlog/spdlog.h>
@@ -36,13 +36,12 @@ void GameController::onDestroy()
         Instance.reset();
 }
 
-TableView* GameController::table(const char* operation)
+TableEvents* GameController::table(const char* operation)
 {
-    if (!TableView::Instance) {
+    TableEvents* open = TableEventsReceiver::open();
+    if (!open)
         spdlog::warn("GameController::{}: no table screen is open; the event is dropped", operation);
-        return nullptr;
-    }
-    return TableView::Instance.get();
+    return open;
 }
 
 // ---- Round-start rule, pause and resume ------------------------------------------------------

@@ -12,11 +12,11 @@
 
 namespace punto {
 
-class TableView;
+class TableEvents;
 
 // The router of the table's game events: EventController decodes each event and calls the
 // operation of its code here; this keeps the last table data, applies the round-start rule
-// and hands the rest to the open table screen (TableView::Instance).
+// and hands the rest to the open table (TableEventsReceiver::open).
 //
 // The round-start rule: a client that did not see the opening of the running round
 // (BET_COINS_LIST or BLANK_CARD), or that was paused during it, must not show that round's
@@ -94,8 +94,8 @@ private:
     // dialog and the caller drops the event.
     bool passesRoundStart(RoundStartKind kind);
     engine::Routine settleAfterResume();
-    // The open table screen, or null (with a log line naming the operation) when none is.
-    static TableView* table(const char* operation);
+    // The open table, or null (with a log line naming the operation) when none is.
+    static TableEvents* table(const char* operation);
 
     engine::RoutineHandle resumeRoutine_;
 };

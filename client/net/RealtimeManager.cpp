@@ -4,7 +4,7 @@
 #include "client/foundation/LibExtensions.h"
 #include "client/foundation/Profile.h"
 #include "client/foundation/RecordJson.h"
-#include "client/table/TableView.h"
+#include "client/net/TableEventsReceiver.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/Scene.h"
 
@@ -485,8 +485,8 @@ void RealtimeManager::onLeftRoom()
     if (service_->serverKind() != realtime::ServerKind::None)
         lastServerKind_ = service_->serverKind();
     spdlog::info("{}", LibExtensions::Colored(callbackLine("OnLeftRoom"), Colors::lime));
-    if (TableView::Instance)
-        TableView::Instance->roomLeft();
+    if (TableEvents* table = TableEventsReceiver::open())
+        table->roomLeft();
 }
 
 } // namespace punto

@@ -4,6 +4,7 @@
 #include "tests/support/WaitLimit.h"
 #include "client/net/RealtimeManager.h"
 
+#include "client/app/TableEventsWiring.h"
 #include "client/foundation/App.h"
 #include "client/foundation/RecordJson.h"
 #include "client/table/TableView.h"
@@ -128,6 +129,7 @@ protected:
         App::profile.ACNo = "0001234";
         device.overrideReachability(engine::Reachability::ReachableViaLocalArea);
         device.overrideAppVersion("1.4.2");
+        wireTableEvents();
     }
 
     void TearDown() override

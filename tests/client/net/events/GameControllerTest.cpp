@@ -156,6 +156,27 @@ TEST_F(GameControllerTest, aJoiningClientSeesTheCardsFirstThenEveryBetInOrder)
     EXPECT_THAT(table->calls, IsEmpty());
 }
 
+// The router finds the table anew at every event: a destroyed screen counts as absent at once,
+// and a screen opened later receives the events from then on.
+TEST_F(GameControllerTest, eventsForADestroyedTableScreenAreDroppedAndANewScreenGetsTheNextOnes)
+{
+    openTable();
+    table->node().destroy();
+    scene->advance(Frame);
+    table = nullptr;
+    deliver({ eventOf(GameEvent::PLAYER_DATA, std::vector<PlayerData>(2)), eventWithBody(GameEvent::RESET_DATA, "") });
+    EXPECT_TRUE(capture->has("GameController::SetPlayersData: no table screen is open; the event is dropped"));
+    EXPECT_TRUE(capture->has("GameController::ResetData: no table screen is open; the event is dropped"));
+    ASSERT_TRUE(router->playerDataList);
+    EXPECT_EQ(router->playerDataList->size(), 2u) << "the router keeps the table data while no screen is open";
+
+    auto tableNode = std::make_unique<engine::Node>("Table");
+    auto& reopened = tableNode->addComponent<RecordingTableView>();
+    scene->root().addChild(std::move(tableNode));
+    deliver({ eventWithBody(GameEvent::RESET_DATA, "") });
+    EXPECT_THAT(reopened.calls, ElementsAre("ResetAllData"));
+}
+
 TEST_F(GameControllerTest, keepsItselfAsInstanceWhileItLives)
 {
     openTable();

@@ -2,9 +2,10 @@
 
 // The game event channel against the real realtime server on loopback: a headless scene with
 // the realtime connection manager, EventController, GameController and a recording table
-// screen, in a room run by the scripted plugin. Frames are stepped by hand; every wait for
-// the network is bounded.
+// screen, reached through the app's own wiring, in a room run by the scripted plugin. Frames
+// are stepped by hand; every wait for the network is bounded.
 #include "tests/client/net/LogCapture.h"
+#include "client/app/TableEventsWiring.h"
 #include "tests/support/WaitLimit.h"
 #include "client/foundation/App.h"
 #include "client/foundation/RecordJson.h"
@@ -150,6 +151,7 @@ protected:
         device.overrideReachability(engine::Reachability::ReachableViaLocalArea);
         device.overrideAppVersion("1.4.2");
         ScriptedTablePlugin::registerWith(script);
+        wireTableEvents();
 
         realtime::RealtimeServerSettings settings;
         settings.transport.bindAddress = "127.0.0.1";
