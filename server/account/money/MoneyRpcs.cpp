@@ -22,20 +22,6 @@ namespace {
 
 constexpr int HistoryHands = 100;
 
-// A note of the banking details: a text, or a list of texts joined (how the content files
-// keep long texts).
-std::string noteText(const nlohmann::json& note)
-{
-    if (note.is_string())
-        return note.get<std::string>();
-    std::string joined;
-    if (note.is_array())
-        for (const nlohmann::json& part : note)
-            if (part.is_string())
-                joined += part.get_ref<const std::string&>();
-    return joined;
-}
-
 std::string textMember(const nlohmann::json& object, const char* key)
 {
     auto found = object.find(key);
@@ -106,8 +92,8 @@ RpcAnswer bankingInformation(AccountContext& context, const RpcCall& call)
     info.ACNo = textMember(banking, "accountNo");
     info.BankName = textMember(banking, "bankName");
     // The dialog has one text for the note: both languages, one under the other.
-    std::string english = noteText(banking.value("message", nlohmann::json()));
-    std::string korean = noteText(banking.value("korMessage", nlohmann::json()));
+    std::string english = textMember(banking, "message");
+    std::string korean = textMember(banking, "korMessage");
     info.Message = english.empty() || korean.empty() ? english + korean : english + "\n" + korean;
     return RpcAnswer::success(message::BankingInfo, toJson(info, JsonStyle::everyMember()));
 }
@@ -185,8 +171,8 @@ SeedStep bankingSeed(const Content& content)
                     {"holder", textMember(file, "holder")},
                     {"bankName", textMember(file, "bankName")},
                     {"accountNo", textMember(file, "accountNo")},
-                    {"message", noteText(file.value("message", nlohmann::json()))},
-                    {"korMessage", noteText(file.value("korMessage", nlohmann::json()))},
+                    {"message", textMember(file, "message")},
+                    {"korMessage", textMember(file, "korMessage")},
                 };
                 session.prepare("INSERT INTO service_state (name, value) VALUES ('banking', ?)").bind(1, banking.dump()).run();
             }};

@@ -27,6 +27,15 @@ void checkSecret(const std::string& secret, const char* what)
         throw std::runtime_error(std::string("the account service needs a ") + what + " of at least 16 characters");
 }
 
+// The settings, once the secrets are known to be usable: checked before anything is opened.
+AccountSettings checkedSettings(AccountSettings settings)
+{
+    checkSecret(settings.sharedSecret, "secret shared with the realtime service");
+    checkSecret(settings.tableSecret, "table server secret");
+    checkSecret(settings.deviceKey, "device key");
+    return settings;
+}
+
 } // namespace
 
 const Clock& AccountService::systemClock()
@@ -36,14 +45,10 @@ const Clock& AccountService::systemClock()
 }
 
 AccountService::AccountService(AccountSettings settings, const Clock& clock, const Content& content)
-    : settings_(std::move(settings)), clock_(clock), content_(content), messages_(content),
+    : settings_(checkedSettings(std::move(settings))), clock_(clock), content_(content), messages_(content),
       passwords_(settings_.passwordCost), database_(openAccountDatabase(settings_.dataDirectory)),
       context_{*database_, clock_, content_, messages_, settings_, passwords_}, router_(messages_), notices_(*database_, settings_)
 {
-    checkSecret(settings_.sharedSecret, "secret shared with the realtime service");
-    checkSecret(settings_.tableSecret, "table server secret");
-    checkSecret(settings_.deviceKey, "device key");
-
     std::vector<SeedStep> steps;
     steps.push_back(ServiceNotices::pagesSeed(content_));
     steps.push_back(recoverySeed(content_));
