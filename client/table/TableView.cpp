@@ -1,26 +1,76 @@
 #include "client/table/TableView.h"
 
+#include "client/table/BettingController.h"
+#include "client/table/CardDealer.h"
+#include "client/table/ChipFlights.h"
+#include "client/table/RoundController.h"
+#include "client/table/RoundResults.h"
+#include "client/table/SeatPanels.h"
+#include "engine/ui/EventSystem.h"
+
 #include <spdlog/spdlog.h>
 
 namespace punto {
 
+TableView::TableView()
+    : round_(std::make_unique<RoundController>(*this))
+    , betting_(std::make_unique<BettingController>(*this))
+    , cards_(std::make_unique<CardDealer>(*this))
+    , results_(std::make_unique<RoundResults>(*this))
+    , seats_(std::make_unique<SeatPanels>(*this))
+    , chipFlights_(std::make_unique<ChipFlights>(*this))
+{
+}
+
+TableView::~TableView() = default;
+
 void TableView::onCreate()
 {
+    Activity::onCreate();
     Instance = this;
+    seats_->onCreate();
+    betting_->onCreate();
+    cards_->ResetCardPos();
+    round_->onCreate();
+}
+
+void TableView::onStart()
+{
+    round_->onStart();
+}
+
+void TableView::onFrame(double deltaTime)
+{
+    // The back key first (Activity), then a press of the primary pointer on the areas.
+    Activity::onFrame(deltaTime);
+    auto* events = engine::EventSystem::current();
+    if (events && events->pointerPressedThisFrame())
+        betting_->areaPress(events->pointerPosition());
 }
 
 void TableView::onDestroy()
 {
+    round_->onDestroy();
+    betting_->onDestroy();
     if (Instance.get() == this)
         Instance.reset();
 }
 
-void TableView::roomLeft()
+void TableView::onPause(bool paused)
 {
-    // The table screen answers this by stopping the background music, opening the lobby
-    // screen and finishing itself; those parts arrive with the screen. Until then the report
-    // is only written down, so that a room left while no real table screen runs is visible.
-    spdlog::info("TableView::roomLeft");
+    if (!paused)
+        round_->onResume();
+}
+
+void TableView::onFocus(bool focused)
+{
+    if (focused)
+        round_->onFocusGained();
+}
+
+void TableView::onBackKey()
+{
+    round_->leaveTableOrGoToLobby();
 }
 
 void TableView::notShownYet(const char* operation)
@@ -28,24 +78,30 @@ void TableView::notShownYet(const char* operation)
     spdlog::info("TableView::{}: not shown by this table screen yet", operation);
 }
 
-void TableView::tableInfoCalled(const TableInfo&) { notShownYet("tableInfoCalled"); }
-void TableView::UpdateScore(const std::vector<BetModel>&) { notShownYet("UpdateScore"); }
-void TableView::resetTable() { notShownYet("resetTable"); }
-void TableView::ResetAllData() { notShownYet("ResetAllData"); }
-void TableView::LeavePlayerResponse() { notShownYet("LeavePlayerResponse"); }
-void TableView::joinAtMiddelEnable() { notShownYet("joinAtMiddelEnable"); }
-void TableView::setBetCoinList(const BetCoinList&) { notShownYet("setBetCoinList"); }
-void TableView::betResponse(const BetModel&) { notShownYet("betResponse"); }
-void TableView::clearBetRes(const ClearBetResModel&) { notShownYet("clearBetRes"); }
-void TableView::enableAllCoins(bool) { notShownYet("enableAllCoins"); }
-void TableView::setBlankCards(const BlankCardModel&) { notShownYet("setBlankCards"); }
-void TableView::setCard(const PlayerCardListModel&) { notShownYet("setCard"); }
-void TableView::setCountCount(const CardCountModel&) { notShownYet("setCountCount"); }
-void TableView::WinnerHighEvent(const WinnerHigh&) { notShownYet("WinnerHighEvent"); }
-void TableView::WinnerHighLightEvent(const std::vector<WinnerHighLight>&) { notShownYet("WinnerHighLightEvent"); }
-void TableView::Winner(const WiningList&) { notShownYet("Winner"); }
-void TableView::sitPlayer(const std::vector<PlayerData>&) { notShownYet("sitPlayer"); }
-void TableView::TableLeaveResponse(const PlayerData&) { notShownYet("TableLeaveResponse"); }
+void TableView::roomLeft() { round_->roomLeft(); }
+void TableView::tableInfoCalled(const TableInfo& tableInfo) { round_->tableInfoCalled(tableInfo); }
+void TableView::UpdateScore(const std::vector<BetModel>& scores) { round_->UpdateScore(scores); }
+void TableView::resetTable() { round_->resetTable(); }
+void TableView::ResetAllData() { round_->ResetAllData(); }
+void TableView::LeavePlayerResponse() { seats_->LeavePlayerResponse(); }
+void TableView::joinAtMiddelEnable() { round_->joinAtMiddelEnable(); }
+
+void TableView::setBetCoinList(const BetCoinList& coinList) { betting_->setBetCoinList(coinList); }
+void TableView::betResponse(const BetModel& bet) { betting_->betResponse(bet); }
+void TableView::clearBetRes(const ClearBetResModel& cleared) { betting_->clearBetRes(cleared); }
+void TableView::enableAllCoins(bool enable) { betting_->enableAllCoins(enable); }
+
+void TableView::setBlankCards(const BlankCardModel& blankCards) { cards_->setBlankCards(blankCards); }
+void TableView::setCard(const PlayerCardListModel& cards) { cards_->setCard(cards); }
+void TableView::setCountCount(const CardCountModel& count) { cards_->setCountCount(count); }
+
+void TableView::WinnerHighEvent(const WinnerHigh& winners) { results_->WinnerHighEvent(winners); }
+void TableView::WinnerHighLightEvent(const std::vector<WinnerHighLight>& highlights) { results_->WinnerHighLightEvent(highlights); }
+void TableView::Winner(const WiningList& results) { results_->Winner(results); }
+
+void TableView::sitPlayer(const std::vector<PlayerData>& players) { seats_->sitPlayer(players); }
+void TableView::TableLeaveResponse(const PlayerData& player) { seats_->TableLeaveResponse(player); }
+
 void TableView::BeadPlat(const BeadPlateDataModel&) { notShownYet("BeadPlat"); }
 void TableView::NewUserBeadPlat(const BeadPlateDataModel&) { notShownYet("NewUserBeadPlat"); }
 void TableView::emojiAnim(std::int32_t, const NullableText&) { notShownYet("emojiAnim"); }

@@ -1,10 +1,21 @@
 #pragma once
 
+#include "client/foundation/framework/Activity.h"
+#include "client/layout/TableLayout.h"
 #include "client/net/TableEvents.h"
-#include "engine/scene/Component.h"
+#include "engine/core/Routine.h"
 #include "engine/scene/Ref.h"
 
+#include <memory>
+
 namespace punto {
+
+class BettingController;
+class CardDealer;
+class ChipFlights;
+class RoundController;
+class RoundResults;
+class SeatPanels;
 
 // The live table screen.
 //
@@ -13,15 +24,33 @@ namespace punto {
 // event of the round it decided the screen should see. The app wires net to Instance
 // (client/app/TableEventsWiring), so net never includes this screen.
 //
-// The round controller, betting, dealing, seats, roads and popups fill these operations in with
-// the table screen itself; until then each one only writes a log line, so that an event that
-// reaches a table screen which cannot show it yet is still visible.
-class TableView : public engine::Component, public TableEvents {
+// The screen itself only routes: each job of the table is a part of its own that holds the
+// fields of that job (the round and its timer, betting, cards, results, seats, chip flights).
+// The parts live exactly as long as the screen and reach one another through it; their timed
+// routines run on the screen, so they all end when it is destroyed.
+class TableView : public Activity, public TableEvents {
 public:
     // The open table screen, or empty when none is open. A Ref empties by itself when the
     // screen is destroyed, and onDestroy clears it as well, so it never leads to a dead screen.
     static inline engine::Ref<TableView> Instance;
 
+    TableView();
+    ~TableView() override;
+
+    // The scene's objects, filled in by the table's template before the screen wakes up.
+    layout::TableLayoutRefs scene;
+
+    // Routines that the reset between rounds stops (dealing, third cards, fades, particles).
+    engine::RoutineList runningRoutines;
+
+    RoundController& round() const { return *round_; }
+    BettingController& betting() const { return *betting_; }
+    CardDealer& cards() const { return *cards_; }
+    RoundResults& results() const { return *results_; }
+    SeatPanels& seats() const { return *seats_; }
+    ChipFlights& chipFlights() const { return *chipFlights_; }
+
+    // ---- TableEvents ----
     void roomLeft() override;
 
     void tableInfoCalled(const TableInfo& tableInfo) override;
@@ -56,12 +85,27 @@ public:
     void PlayerLevelUp(const std::vector<LevelArrive>& levels) override;
     void ColloctLevelResponse(const LevelArrive& level) override;
 
+    // ---- Screen life cycle ----
     void onCreate() override;
+    void onStart() override;
+    void onFrame(double deltaTime) override;
     void onDestroy() override;
+    void onPause(bool paused) override;
+    void onFocus(bool focused) override;
+
+protected:
+    void onBackKey() override;
 
 private:
-    // The log line of an operation the screen does not show yet.
+    // The log line of an event this table does not show yet (the roads, chat and popups).
     static void notShownYet(const char* operation);
+
+    std::unique_ptr<RoundController> round_;
+    std::unique_ptr<BettingController> betting_;
+    std::unique_ptr<CardDealer> cards_;
+    std::unique_ptr<RoundResults> results_;
+    std::unique_ptr<SeatPanels> seats_;
+    std::unique_ptr<ChipFlights> chipFlights_;
 };
 
 } // namespace punto

@@ -1,0 +1,1 @@
+#include "client/table/BetterToggleGroup.h"
