@@ -17,6 +17,7 @@ Node::~Node()
     expireLifetime();
     children_.clear();
     components_.clear();
+    lookups_.clear();
 }
 
 bool Node::activeInHierarchy() const
@@ -228,6 +229,7 @@ void Node::attachComponent(std::unique_ptr<Component> component)
     component->node_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    lookups_.clear();
     ref.refreshLifecycle();
 }
 
@@ -242,6 +244,7 @@ void Node::removeComponent(Component& component)
     }
     component.runDestroy();
     std::erase_if(components_, [&](auto& c) { return c.get() == &component; });
+    lookups_.clear();
 }
 
 void Node::setScene(Scene* scene)

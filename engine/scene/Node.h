@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -100,13 +101,23 @@ public:
         attachComponent(std::move(component));
         return ref;
     }
+    // The first component of type T (or derived from it). Layouts, the renderer and the
+    // screens ask every node this every frame, and a dynamic_cast that fails walks the whole
+    // class tree comparing type names, so each node remembers its answers per type until its
+    // components change.
     template<typename T>
     T* getComponent() const
     {
+        const std::type_info* wanted = &typeid(T);
+        for (auto& lookup : lookups_)
+            if (lookup.type == wanted)
+                return static_cast<T*>(const_cast<void*>(lookup.found));
+        T* first = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                return t;
-        return nullptr;
+            if ((first = dynamic_cast<T*>(c.get())))
+                break;
+        lookups_.push_back({ wanted, first });
+        return first;
     }
     template<typename T>
     T* getComponentInChildren(IncludeInactive include = IncludeInactive::No) const
@@ -172,6 +183,13 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // getComponent's answers, per type asked for; emptied whenever components_ changes. `found`
+    // is the T* itself (T may be an interface that is not a Component).
+    struct ComponentLookup {
+        const std::type_info* type;
+        const void* found;
+    };
+    mutable std::vector<ComponentLookup> lookups_;
 
     Vec3 position_ {};
     Vec3 scale_ = Vec3::one();

@@ -128,6 +128,7 @@ void Scene::runDestroys()
             Node& owner = c->node();
             c->runDestroy();
             std::erase_if(owner.components_, [&](auto& p) { return p.get() == c.get(); });
+            owner.lookups_.clear();
         }
         auto nodes = std::move(pendingNodes_);
         pendingNodes_.clear();

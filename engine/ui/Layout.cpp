@@ -12,9 +12,14 @@ namespace engine {
 
 namespace {
 
+// The first live component of type T. The first of the type (which the node remembers) is the
+// answer almost always; the others are looked at only when it is disabled.
 template<typename T>
 T* live(const Node& node)
 {
+    T* first = node.getComponent<T>();
+    if (!first || first->isActiveAndEnabled())
+        return first;
     for (auto& c : node.components())
         if (auto* t = dynamic_cast<T*>(c.get()); t && t->isActiveAndEnabled())
             return t;
