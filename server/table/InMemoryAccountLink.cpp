@@ -117,7 +117,7 @@ void InMemoryAccountLink::readProfile(const std::string& userId, Completion<Seat
     auto it = accounts_.find(userId);
     if (it == accounts_.end())
         return lock.unlock(), done(LinkResult<SeatProfile>::failure("no account \"" + userId + "\""));
-    SeatProfile profile{userId, it->second.name, "Avatar/1", it->second.chips};
+    SeatProfile profile{userId, it->second.name, "1", it->second.chips};
     lock.unlock();
     done(LinkResult<SeatProfile>::success(std::move(profile)));
 }
@@ -135,7 +135,7 @@ void InMemoryAccountLink::readPlayerProfile(const std::string& userId, Completio
     profile.UserId = userId;
     profile.NickName = account.name;
     profile.Chips = std::to_string(account.chips);
-    profile.ProfilePic = "Avatar/1";
+    profile.ProfilePic = "1";
     profile.Level = "1";
     profile.CurrentRanking = "0";
     profile.Accumulated = std::to_string(account.chips);
@@ -295,7 +295,7 @@ void InMemoryAccountLink::readRanking(const std::string& tableId, Completion<std
         line.Level = "1";
         line.Accumulated = std::to_string(account.chips);
         line.WinRate = "0";
-        line.ProfilePic = "Avatar/1";
+        line.ProfilePic = "1";
         ranking.push_back(std::move(line));
     }
     lock.unlock();

@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::array BotNames {"Mira", "Dante", "Yuna", "Leo", "Hana", "Marco", "Sora", "Ivy", "Jun", "Nadia",
                                "Otto", "Rin", "Theo", "Ava", "Kai", "Lena"};
+// Bots wear the avatars players can choose (assets/avatars/avatars.json): a picture is sent by
+// its name, "1" to "12", and the client draws it from its own "Avatar/" folder.
 constexpr int AvatarCount = 12;
 
 } // namespace
@@ -25,7 +27,7 @@ Seat TableBots::newBot(int position, std::int64_t chips)
     int number = nextBot_++;
     seat.userId = "bot-" + std::to_string(number);
     seat.name = BotNames[std::uniform_int_distribution<std::size_t>(0, BotNames.size() - 1)(random_)];
-    seat.picture = "Avatar/" + std::to_string(std::uniform_int_distribution<int>(1, AvatarCount)(random_));
+    seat.picture = std::to_string(std::uniform_int_distribution<int>(1, AvatarCount)(random_));
     seat.chips = chips;
     seat.isBot = true;
     return seat;

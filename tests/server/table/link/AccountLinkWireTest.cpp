@@ -71,13 +71,13 @@ TEST(AccountLinkWire, EveryArgumentAndValueComesBackIntact)
     table.bots = 3;
     expectRoundTrip(table);
 
-    expectRoundTrip(SeatProfile { "u1", "Ann", "Avatar/3", 1234 });
+    expectRoundTrip(SeatProfile { "u1", "Ann", "3", 1234 });
 
     ProfileTablePlayer profile;
     profile.CurrentRanking = "2";
     profile.UserId = "u1";
     profile.Chips = "1234";
-    profile.ProfilePic = "Avatar/3";
+    profile.ProfilePic = "3";
     profile.Level = "5";
     profile.NickName = "Ann";
     profile.Accumulated = "99999";
@@ -105,7 +105,7 @@ TEST(AccountLinkWire, EveryArgumentAndValueComesBackIntact)
     line.Accumulated = "99999";
     line.LiveStatus = "online";
     line.WinRate = "48";
-    line.ProfilePic = "Avatar/3";
+    line.ProfilePic = "3";
     expectRoundTrip(std::vector<RankingModel> { line });
 
     expectRoundTrip(SeatReport { "u1", "T1", "room-7", 6 });

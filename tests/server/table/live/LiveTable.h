@@ -121,9 +121,12 @@ enum class SignIn { Yes, No };
 
 class LiveTable : public ::testing::Test {
 protected:
+    // The table the test plays at; a fixture may seat bots or change the limits.
+    virtual TableRecord tableRecord() const { return leagueTable(); }
+
     void SetUp() override
     {
-        accounts.addTable(leagueTable());
+        accounts.addTable(tableRecord());
         realtime::RealtimeServerSettings settings = realtime::testing::loopbackSettings();
         settings.webRpcBaseUrl = signIns.baseUrl();
         settings.webRpcTimeout = punto::testing::WaitLimit;
@@ -134,7 +137,7 @@ protected:
         services.keeper = keeper.get();
         TablePlugin::registerWith(services);
         server->start();
-        ASSERT_TRUE(keeper->keep(leagueTable()));
+        ASSERT_TRUE(keeper->keep(tableRecord()));
         clock.runDue(); // the table's record is read
     }
 
