@@ -42,6 +42,13 @@ struct PhraseKeys {
     static constexpr std::string_view AccountNoEmpty = "AccountNoEmpty";
     static constexpr std::string_view AccountNoLength = "AccountNoLength";
     static constexpr std::string_view EnterMobileNo = "EnterMobileNo";
+    // The live table's buttons and the captions of its round and limits.
+    static constexpr std::string_view ReBetPlayer = "ReBetPlayer";
+    static constexpr std::string_view ReBetBanker = "ReBetBanker";
+    static constexpr std::string_view Clear = "Clear";
+    static constexpr std::string_view Pass = "Pass";
+    static constexpr std::string_view Round = "Round";
+    static constexpr std::string_view MinMax = "MinMax";
     // Chip amount units (Util::coinFormat): thousand, ten thousand (the Korean unit), lakh
     // and crore.
     static constexpr std::string_view K = "K";
@@ -56,7 +63,7 @@ struct PhraseKeys {
         Professional, Master, GrandMaster, DeleteConfirm, LogoutConfirm, Version, Remove, Receive,
         Received, UserNameVarify, PasswordVarify, NickNameVarify, MobileVarify, RePasswordVarify,
         AmountEmpty, AcHolderEmpty, BankNameEmpty, AccountNoEmpty, AccountNoLength, EnterMobileNo,
-        K, TenThousand, Lac, Crore,
+        ReBetPlayer, ReBetBanker, Clear, Pass, Round, MinMax, K, TenThousand, Lac, Crore,
     };
 };
 

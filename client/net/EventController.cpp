@@ -80,6 +80,7 @@ void EventController::request(GameEvent eventCode, const Json& body)
     spdlog::info("{}\n{}", LibExtensions::Colored(fmt::format("RaiseEvent::[{}]:{}:data::", enumName(eventCode), enumNumber(eventCode)),
                                Colors::aqua),
         jsonText(body));
+    requestRaised(eventCode, body);
     RaiseEvent(eventCode, body);
 }
 

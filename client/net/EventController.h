@@ -4,6 +4,7 @@
 #include "client/foundation/NullableText.h"
 #include "client/foundation/RecordJson.h"
 #include "client/net/records/GameEventRecords.h"
+#include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -31,6 +32,10 @@ class EventController : public engine::Component {
 public:
     // The live channel; set on creation, empty once it is disabled.
     static inline engine::Ref<EventController> Instance;
+
+    // Raised with every request of the table as it leaves, before the send and whether or not
+    // a connection takes it: what the table asked for, seen without a server (tests, logs).
+    engine::Event<GameEvent, const Json&> requestRaised;
 
     // ---- Requests ----
     void InitGame();

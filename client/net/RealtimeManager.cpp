@@ -110,6 +110,7 @@ RealtimeManager::RealtimeManager() : service_(std::make_unique<realtime::Realtim
     };
     s.onLeftRoom = [this] { onLeftRoom(); };
     s.onError = [this](realtime::ErrorCode code, const std::string& message) { onServiceError(code, message); };
+    s.onRemoteCall = [this](const realtime::RemoteCallData& call) { onRemoteCall(call); };
     // Game events are taken only once a channel attaches (AttachEvent).
 }
 
@@ -341,6 +342,28 @@ void RealtimeManager::onRealtimeEvent(const realtime::EventData& event)
 {
     if (RealtimeEventResponse)
         RealtimeEventResponse(event.code, event.content, event.sender);
+}
+
+void RealtimeManager::AttachView(int viewId, RemoteCallCallback callback)
+{
+    views_[viewId] = std::move(callback);
+}
+
+void RealtimeManager::DetachView(int viewId)
+{
+    views_.erase(viewId);
+}
+
+void RealtimeManager::onRemoteCall(const realtime::RemoteCallData& call)
+{
+    auto view = views_.find(call.viewId);
+    if (view == views_.end() || !view->second) {
+        spdlog::warn("{}: remote call {} from actor {} for view {}, which no view here takes", ClassName, call.method, call.sender, call.viewId);
+        return;
+    }
+    // Copied first: the receiver may detach its own view while it runs.
+    RemoteCallCallback receiver = view->second;
+    receiver(call);
 }
 
 // ---- Room entries ----------------------------------------------------------------------------

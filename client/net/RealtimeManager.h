@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,7 @@ public:
     using WebRpcResponseCallback = std::function<void(const std::string& answerText)>;
     using RealtimeEventCallback =
         std::function<void(std::uint8_t code, const realtime::Json& content, std::int32_t sender)>;
+    using RemoteCallCallback = std::function<void(const realtime::RemoteCallData& call)>;
 
     // The manager of the run; set on creation, empty once it is destroyed.
     static inline engine::Ref<RealtimeManager> Instance;
@@ -90,6 +92,10 @@ public:
     // DetachEvent stops taking them (the receiver itself is kept).
     void AttachEvent(RealtimeEventCallback callback);
     void DetachEvent();
+    // Networked views: the remote calls of the room addressed to a view id go to the one
+    // receiver attached for it (a later attach replaces it); calls for other ids are logged.
+    void AttachView(int viewId, RemoteCallCallback callback);
+    void DetachView(int viewId);
 
     // Room entries: each publishes the profile first and enters the room once the service
     // confirms it. Create makes a new room named after the current time; rejoin enters the
@@ -131,6 +137,7 @@ private:
     void onJoinRandomFailed(realtime::ErrorCode code, const std::string& message);
     void onLeftRoom();
     void onRealtimeEvent(const realtime::EventData& event);
+    void onRemoteCall(const realtime::RemoteCallData& call);
     void onServiceError(realtime::ErrorCode code, const std::string& message);
 
     void dispatchService();
@@ -144,6 +151,7 @@ private:
 
     std::unique_ptr<realtime::RealtimeClient> service_;
     engine::Device* device_ = nullptr;
+    std::map<int, RemoteCallCallback> views_;
     engine::Scene* hookedScene_ = nullptr;
     engine::Event<>::Id dispatchHook_ = 0;
     bool runningQueue_ = false;

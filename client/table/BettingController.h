@@ -1,11 +1,14 @@
 #pragma once
 
 #include "client/net/records/GameEventRecords.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/TweenHandle.h"
 #include "engine/scene/Ref.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -70,11 +73,30 @@ public:
     void tAnim();
     void bAnim();
     void pbAnim();
+    // One pulse of an area's "InnerGlow": up to opaque white in 0.8 s, down to transparent in
+    // 0.2 s, then the callback (if any). Returns the pulse, inactive when there is no glow.
+    engine::TweenControl betImageHighlightAnim(engine::Image* image, std::function<void()> tweenCallback);
     void SetTextColorBetOn(BetOn betOn, engine::Color color);
     void ResetBetOnData();
 
+    // The area of a bet, or none for NONE and for any number the server may send outside 0-4.
+    static std::optional<std::size_t> areaIndex(BetOn betOn);
+
 private:
+    // Who asks for a glow's pulse: a caller starting the glow, or the glow's own previous pulse.
+    enum class PulseFrom { Start, PreviousPulse };
+    void glow(std::size_t area, PulseFrom from);
+    bool glowCondition(std::size_t area) const;
+    // The active chip's value, or none when no chip is on.
+    std::optional<std::int32_t> activeChipValue() const;
+    engine::Node* amountBox(std::size_t area) const;
+    void bet(BetOn betOn);
+
     TableView& table_;
+    // The chip selector's change event is the group's; it may go before the table's parts do.
+    engine::Event<engine::Toggle*>::Id coinChangeId_ = 0;
+    // The running pulse of each area: a glow already pulsing is not started a second time.
+    std::array<engine::TweenControl, 5> glowPulses_;
 };
 
 } // namespace punto

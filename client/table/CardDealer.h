@@ -1,10 +1,13 @@
 #pragma once
 
 #include "client/net/records/GameEventRecords.h"
+#include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Template.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace engine {
 class Image;
@@ -44,8 +47,31 @@ public:
     engine::Routine card3AnimToCenter(CardModel cardModel, std::int32_t userType);
     engine::Routine FadeOut(engine::Ref<engine::Image> image);
 
+    // Shows the face of a card code on the image: the sprite "Cards/" + code, or the back
+    // (and an error logged) when there is no such sprite.
+    static void showFace(engine::Image& image, std::string_view code);
+
+    // Durations of the choreography, in seconds.
+    static constexpr double DealInterval = 1.0;
+    static constexpr double DeckFlightTime = 0.6;
+    static constexpr float DeckFlightStartScale = 0.3f;
+    static constexpr double FlipHalfTime = 0.3;
+    static constexpr double RevealStepTime = 1.0;
+    static constexpr double ThirdCardDelay = 1.0;
+    static constexpr double FadeOutTime = 1.0;
+    static constexpr double BurstTime = 0.3;
+    static constexpr float BurstScale = 5.0f;
+
 private:
     engine::Routine dealBlankCards(BlankCardModel blankCards);
+    // One card of a setCard event, by its index.
+    void reveal(const CardModel& cardModel, std::int32_t userType);
+    // Replaces one hand's panel (and the layout's first copy) with a fresh hidden copy.
+    void freshPanel(engine::Ref<engine::Node>& current, engine::Ref<engine::Node>& layoutCopy,
+        const engine::Template& make, const engine::Ref<engine::Node>& parent, std::string_view side);
+    // The world rotation of the table screen's node, which the sideways cards turn from.
+    engine::Vec3 screenRotation() const;
+    void disableClearButton();
 
     TableView& table_;
 };

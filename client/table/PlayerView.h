@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Image;
@@ -52,6 +54,18 @@ public:
     void ResetBetType();
 
     void onStart() override;
+
+private:
+    // Logs a scene object the panel lacks, once per object.
+    void reportMissing(std::string_view field);
+    void showPicture(const std::string& picNo);
+    void twinkle(bool on);
+
+    std::set<std::string, std::less<>> reported_;
+    // A setter ran before the first frame (a seat list can arrive in the frame the table
+    // opens); the first frame then keeps what it wrote instead of emptying the panel.
+    bool filledEarly_ = false;
+    bool started_ = false;
 };
 
 } // namespace punto

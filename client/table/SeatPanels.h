@@ -40,7 +40,14 @@ public:
     void TableLeaveResponse(const PlayerData& player);
     void ResetPayerData();
 
+    // The local panel index of a server position: (p + N - myPos) mod N. None for a position
+    // outside 0 to N - 1 (logged), which never reaches the panel list as an index.
+    std::optional<std::size_t> localIndex(std::int32_t posAtServer, std::int32_t myPos) const;
+
 private:
+    // Whether a server position names one of the seats; logs one that does not.
+    bool isSeat(std::int32_t posAtServer) const;
+
     TableView& table_;
 };
 

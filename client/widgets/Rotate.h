@@ -12,7 +12,8 @@ class Rotate : public engine::Component {
 public:
     static constexpr float DegreesPerSecond = 100.0f;
 
-    // The element's Euler angles in degrees, as this component sets them each frame.
+    // The element's Euler angles in degrees, as this component sets them each frame. The y
+    // angle is kept within one turn, [0, 360).
     engine::Vec3 angle {};
 
     void onStart() override;

@@ -43,6 +43,18 @@ void Activity::removeDialog()
 
 void Activity::finish()
 {
+    closeDialogs();
+    node().destroyNow();
+}
+
+void Activity::finishAtFrameEnd()
+{
+    closeDialogs();
+    node().destroy();
+}
+
+void Activity::closeDialogs()
+{
     // A copy: a dialog's close event may open another dialog for this screen meanwhile.
     auto dialogs = dialogBases;
     for (auto& dialog : dialogs) {
@@ -50,7 +62,6 @@ void Activity::finish()
         if (dialog)
             dialog->OnClose();
     }
-    node().destroyNow();
 }
 
 void Activity::confirmExit()

@@ -33,6 +33,10 @@ public:
     // screen's own object at once. The screen is gone when this returns: a caller running
     // inside the screen must not touch it afterwards.
     virtual void finish();
+    // As finish, but the screen's object goes at the end of the frame, so reports that come
+    // later in the same frame still reach it (a dropped connection brings a left room and then
+    // the disconnection).
+    void finishAtFrameEnd();
 
     // Opens the exit question of the sign-in screens and the lobby: the "ExitConfirm" text, no
     // close button, "yes" finishes this screen and quits the app, "no" only closes the question.
@@ -45,6 +49,9 @@ public:
 protected:
     // Called on the frame the back key (Escape) was pressed. Screens that answer it override this.
     virtual void onBackKey() { }
+
+private:
+    void closeDialogs();
 };
 
 } // namespace punto

@@ -14,7 +14,7 @@ TEST(PhraseKeys, KeysAreListedOnce)
 {
     std::set<std::string_view> keys(PhraseKeys::all.begin(), PhraseKeys::all.end());
     EXPECT_EQ(keys.size(), PhraseKeys::all.size());
-    EXPECT_EQ(PhraseKeys::all.size(), 37u);
+    EXPECT_EQ(PhraseKeys::all.size(), 43u);
     EXPECT_TRUE(keys.count("WaitForNewRound?"));
     EXPECT_TRUE(keys.count("0000"));
 }

@@ -79,6 +79,21 @@ TEST_F(ActivityTest, FinishClosesItsDialogsInOrderSkipsThoseAlreadyGoneAndDestro
     EXPECT_FALSE(bRef);
 }
 
+TEST_F(ActivityTest, FinishAtFrameEndClosesItsDialogsAtOnceAndKeepsTheScreenUntilTheFrameEnds)
+{
+    Activity& screen = ui.openScreen();
+    Ref<Activity> screenRef(screen);
+    bool closed = false;
+    ui.dialogs.getMessagePopDialog(&screen)->setEventOnClose([&] { closed = true; });
+
+    screen.finishAtFrameEnd();
+
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(screenRef) << "later reports of the same frame still reach the screen";
+    ui.frame();
+    EXPECT_FALSE(screenRef);
+}
+
 TEST_F(ActivityTest, TwoBackKeyPressesOpenTwoExitQuestions)
 {
     auto& lobby = ui.openScreen<ExitingView>("Lobby");

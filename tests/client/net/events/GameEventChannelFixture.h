@@ -48,6 +48,21 @@ public:
     // Run inside LeavePlayerResponse, to look at the world as the screen finds it then.
     std::function<void()> onLeavePlayerResponse;
 
+    // Only the screen's place as the open table: its parts stay asleep, so nothing but the
+    // test's own calls reaches the wire (the round part would raise GAME_INIT on start).
+    void onCreate() override
+    {
+        Activity::onCreate();
+        Instance = this;
+    }
+    void onStart() override { }
+    void onFrame(double) override { }
+    void onDestroy() override
+    {
+        if (Instance.get() == this)
+            Instance.reset();
+    }
+
     void roomLeft() override { calls.push_back("roomLeft"); }
     void tableInfoCalled(const TableInfo& info) override { calls.push_back("tableInfoCalled " + info.TableId.value_or("")); }
     void UpdateScore(const std::vector<BetModel>& scores) override { calls.push_back("UpdateScore " + std::to_string(scores.size())); }
