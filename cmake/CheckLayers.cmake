@@ -26,6 +26,12 @@ set(clientRules
   "client/app|client/"
 )
 
+# The one exception: the app is where the client meets the servers it starts in its own
+# process when no address is given, so client/app alone may include the stack.
+set(forbiddenExceptions
+  "client/app|server/stack/"
+)
+
 set(failed FALSE)
 set(includePattern "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">]")
 
@@ -73,6 +79,19 @@ foreach(rule IN LISTS forbiddenRules)
     included_paths("${source}" paths)
     foreach(path IN LISTS paths)
       starts_with_any("${path}" "${forbidden}" hit)
+      if(hit)
+        file(RELATIVE_PATH rel "${ROOT}" "${source}")
+        foreach(exception IN LISTS forbiddenExceptions)
+          string(REPLACE "|" ";" allowedParts "${exception}")
+          list(GET allowedParts 0 allowedFolder)
+          list(GET allowedParts 1 allowedPath)
+          string(FIND "${rel}" "${allowedFolder}/" inFolder)
+          string(FIND "${path}" "${allowedPath}" toPath)
+          if(inFolder EQUAL 0 AND toPath EQUAL 0)
+            set(hit FALSE)
+          endif()
+        endforeach()
+      endif()
       if(hit)
         report("${source}" "${path}" "${layer}/ never includes ${forbiddenText}")
       endif()
