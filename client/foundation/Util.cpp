@@ -175,7 +175,12 @@ void Util::loadImage(std::string url, engine::Image* image, std::function<void(b
         return;
     }
     engine::Ref<engine::Image> target(image);
-    http->getPicture(std::move(url), [target, onLoaded = std::move(callback)](const engine::HttpResponse& response) {
+    engine::HttpRequestOptions options;
+    options.maxPicturePixels = MaxWebPicturePixels;
+    std::string address = url;
+    http->getPicture(
+        std::move(url),
+        [target, address, onLoaded = std::move(callback)](const engine::HttpResponse& response) {
         if (response.isNetworkError()) {
             spdlog::warn("Error Downloading={}", response.error);
             return;
@@ -184,7 +189,7 @@ void Util::loadImage(std::string url, engine::Image* image, std::function<void(b
             return;
         bool pictureType = isPictureContentType(response.header("Content-Type"));
         if (pictureType && !response.picture)
-            spdlog::warn("Error Downloading=the picture could not be decoded: {}", response.pictureError);
+            spdlog::warn("Error Downloading={}: the picture was refused: {}", address, response.pictureError);
         if (!pictureType || !response.picture) {
             if (onLoaded)
                 onLoaded(false);
@@ -193,7 +198,8 @@ void Util::loadImage(std::string url, engine::Image* image, std::function<void(b
         showWholePicture(target, response.picture);
         if (onLoaded)
             onLoaded(true);
-    });
+        },
+        std::move(options));
 }
 
 void Util::loadImageFromFile(std::string path, engine::Image* output)

@@ -61,10 +61,15 @@ struct Util {
     //  - a status other than 200: no callback;
     //  - a 200 whose Content-Type is neither image/png nor image/jpeg (parameters such as
     //    "; charset" and letter case aside), or whose body is not a picture: callback(false);
+    //  - a picture whose header gives more than MaxWebPicturePixels (or no readable size) is
+    //    never decoded: logged with its size and address, callback(false);
     //  - otherwise the image shows the whole picture (pivot at its centre, 10 pixels a
     //    unit) and callback(true).
     // Only http and https addresses are read (the address usually comes from the server).
     // Needs the app's HTTP client (engine::HttpClient::instance()); without one it logs.
+    // The largest picture decoded from an address the server gives: 2048 x 2048 pixels
+    // (16 MB of RGBA), well above any avatar or reward picture the game shows.
+    static constexpr std::int64_t MaxWebPicturePixels = 2048LL * 2048LL;
     static void loadImage(std::string url, engine::Image* image, std::function<void(bool)> callback = {});
 
     // Shows a local picture file (an absolute path) in the image, read through the HTTP

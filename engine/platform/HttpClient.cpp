@@ -340,9 +340,13 @@ void HttpClient::complete(std::unique_ptr<Transfer> transfer, int curlResult)
         response.body.clear();
     }
     if (transfer->request->kind() == ResponseKind::Picture && response.error.empty()) {
-        // Decoded here, off the main thread; the caller still decides by status and type.
-        response.picture = decodePicture(
-            { reinterpret_cast<const std::uint8_t*>(response.body.data()), response.body.size() }, &response.pictureError);
+        // Decoded here, off the main thread; the caller still decides by status and type. The
+        // header's size is checked first: a small file can claim a huge picture, and decoding it
+        // would take that much memory before anything could look at it.
+        std::span<const std::uint8_t> bytes { reinterpret_cast<const std::uint8_t*>(response.body.data()),
+            response.body.size() };
+        if (pictureFitsToDecode(bytes, transfer->options.maxPicturePixels, &response.pictureError))
+            response.picture = decodePicture(bytes, &response.pictureError);
     }
 
     HttpRequestPtr request = transfer->request;

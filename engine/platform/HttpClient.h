@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/platform/Picture.h"
+#include "engine/platform/PictureSize.h"
 
 #include <atomic>
 #include <chrono>
@@ -52,6 +53,9 @@ struct HttpRequestOptions {
     std::size_t maxBodyBytes = 32 * 1024 * 1024;
     std::vector<std::pair<std::string, std::string>> headers;
     LocalFiles localFiles = LocalFiles::Refuse;
+    // For picture requests: a body whose header gives more pixels than this (or no readable
+    // size) is not decoded; pictureError says why and the picture stays null.
+    std::int64_t maxPicturePixels = DefaultMaxPicturePixels;
 };
 
 // One GET in flight. Its state changes only on the main thread, when the completion is run

@@ -54,12 +54,18 @@ std::size_t Localization::load(const std::filesystem::path& folder)
 
     tables_ = std::move(tables);
     reportedMissing_.clear();
-    if (!tables_.empty() && !hasLanguage(language_)) {
-        std::string previous = language_;
+    if (tables_.empty())
+        return 0;
+    std::string previous = language_;
+    if (storedChoice_ && hasLanguage(*storedChoice_))
+        language_ = *storedChoice_;
+    else if (!hasLanguage(language_))
         language_ = hasLanguage(English) ? std::string(English) : tables_.begin()->first;
-        if (previous != language_)
-            languageChanged();
-    }
+    if (storedChoice_ && !hasLanguage(*storedChoice_))
+        spdlog::warn("localization: the stored language \"{}\" has no phrase table; staying with {}", *storedChoice_,
+            language_);
+    if (previous != language_)
+        languageChanged();
     return tables_.size();
 }
 
@@ -82,11 +88,32 @@ bool Localization::setLanguage(std::string_view name)
         spdlog::warn("localization: unknown language \"{}\"; staying with {}", name, language_);
         return false;
     }
+    if (store_ && storedChoice_ != name) {
+        store_->write(name);
+        storedChoice_ = std::string(name);
+    }
     if (language_ == name)
         return true;
     language_ = name;
     languageChanged();
     return true;
+}
+
+void Localization::rememberChoiceIn(const std::filesystem::path& folder)
+{
+    store_.emplace(folder);
+    storedChoice_ = store_->read();
+    if (!storedChoice_ || tables_.empty())
+        return;
+    if (!hasLanguage(*storedChoice_)) {
+        spdlog::warn("localization: the stored language \"{}\" has no phrase table; staying with {}", *storedChoice_,
+            language_);
+        return;
+    }
+    if (language_ != *storedChoice_) {
+        language_ = *storedChoice_;
+        languageChanged();
+    }
 }
 
 const Localization::Table* Localization::currentTable() const

@@ -39,6 +39,9 @@ ConfirmDialogView& ConfirmDialogView::setEvents(std::function<void()> positive, 
 
 void ConfirmDialogView::positiveClick()
 {
+    // A question that is already closing has been answered (or dismissed) once.
+    if (isClosing())
+        return;
     engine::Ref<ConfirmDialogView> self(this);
     if (auto action = positiveEvent)
         action();
@@ -48,6 +51,9 @@ void ConfirmDialogView::positiveClick()
 
 void ConfirmDialogView::negativeClick()
 {
+    // A question that is already closing has been answered (or dismissed) once.
+    if (isClosing())
+        return;
     engine::Ref<ConfirmDialogView> self(this);
     if (auto action = negativeEvent)
         action();
@@ -63,11 +69,24 @@ void ConfirmDialogView::closeEnable(bool enable)
 void ConfirmDialogView::positiveEnable(bool enable)
 {
     setShown(positiveButton.get(), enable);
+    placeAnswers();
 }
 
 void ConfirmDialogView::negativeEnable(bool enable)
 {
     setShown(negativeButton.get(), enable);
+    placeAnswers();
+}
+
+void ConfirmDialogView::placeAnswers()
+{
+    if (!positiveButton || !negativeButton)
+        return;
+    bool positiveShown = positiveButton->node().activeSelf();
+    bool negativeShown = negativeButton->node().activeSelf();
+    engine::Vec3 middle = (positivePlace_ + negativePlace_) * 0.5f;
+    positiveButton->node().setLocalPosition(positiveShown && !negativeShown ? middle : positivePlace_);
+    negativeButton->node().setLocalPosition(negativeShown && !positiveShown ? middle : negativePlace_);
 }
 
 void ConfirmDialogView::changeButtonName(std::string_view posName, std::string_view negName)
@@ -81,6 +100,10 @@ void ConfirmDialogView::changeButtonName(std::string_view posName, std::string_v
 void ConfirmDialogView::onCreate()
 {
     MessagePopDialog::onCreate();
+    if (positiveButton)
+        positivePlace_ = positiveButton->node().localPosition();
+    if (negativeButton)
+        negativePlace_ = negativeButton->node().localPosition();
     engine::Ref<ConfirmDialogView> self(this);
     if (positiveButton) {
         positiveButton->onClick.subscribe([self] {

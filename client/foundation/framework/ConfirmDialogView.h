@@ -2,6 +2,8 @@
 
 #include "client/foundation/framework/MessagePopDialog.h"
 
+#include "engine/core/Math.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,10 +28,13 @@ public:
     // Sets both actions; either may be empty.
     ConfirmDialogView& setEvents(std::function<void()> positive, std::function<void()> negative);
 
+    // Both do nothing once the question is closing: its answer runs at most once.
     void positiveClick();
     void negativeClick();
 
     void closeEnable(bool enable);
+    // A lone answer button (the other one hidden) stands midway between the two places of
+    // the template, so a one-button question is balanced; with both shown each has its own.
     void positiveEnable(bool enable);
     void negativeEnable(bool enable);
 
@@ -39,6 +44,12 @@ public:
     void changeButtonName(std::string_view posName, std::string_view negName);
 
     void onCreate() override;
+
+private:
+    void placeAnswers();
+
+    engine::Vec3 positivePlace_ {};
+    engine::Vec3 negativePlace_ {};
 };
 
 } // namespace punto

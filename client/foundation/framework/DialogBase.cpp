@@ -3,6 +3,7 @@
 #include "client/foundation/framework/Activity.h"
 #include "engine/scene/NodeTweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Selectable.h"
 
 #include <spdlog/spdlog.h>
 
@@ -30,6 +31,7 @@ void DialogBase::OnClose()
     if (closing_)
         return;
     closing_ = true;
+    ignoreControls();
     engine::Ref<DialogBase> self(this);
     // A copy: the close event may replace the dialog's own (setEventOnClose) while it runs.
     if (auto action = onCloseAction)
@@ -47,6 +49,16 @@ void DialogBase::OnClose()
     if (!shake.isActive()) {
         // Outside a running scene there is nothing to shake with: close at once.
         node().destroy();
+    }
+}
+
+void DialogBase::ignoreControls()
+{
+    // The dialog stays on screen while it shakes; a second tap in that time must not run its
+    // action again. The controls keep the colour they show now, so the shake looks the same.
+    for (auto* control : node().getComponentsInChildren<engine::Selectable>(engine::IncludeInactive::Yes)) {
+        control->transition = engine::Transition::None;
+        control->setInteractable(false);
     }
 }
 

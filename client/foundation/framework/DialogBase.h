@@ -34,12 +34,16 @@ public:
     // one shakes), then a short shake of the scale, then the dialog's object is destroyed.
     // A dialog already closing ignores further calls, so a dialog that is closed twice in one
     // go (its own button, then its screen's finish) shakes once and reports its close once.
+    // From the first call on, every control of the dialog (buttons, toggles, fields) ignores
+    // presses, so a double tap during the shake cannot run a button's action twice.
     virtual void OnClose();
     bool isClosing() const { return closing_; }
 
     void onCreate() override;
 
 private:
+    void ignoreControls();
+
     bool closing_ = false;
 };
 

@@ -325,6 +325,28 @@ protected:
         server.Get("/broken.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("not a picture", "image/png");
         });
+        // At the limit, a real picture; above it, the small picture's header patched to claim
+        // more (the rest of the file stays a valid 3 x 2 picture, so only the header tells).
+        {
+            engine::Picture large(2048, 2048);
+            large.fill({ 10, 120, 60, 255 });
+            ASSERT_TRUE(engine::savePicturePng(large, folder / "large.png"));
+            std::ifstream largeIn(folder / "large.png", std::ios::binary);
+            atLimitPng.assign(std::istreambuf_iterator<char>(largeIn), std::istreambuf_iterator<char>());
+        }
+        server.Get("/at-limit.png", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(atLimitPng, "image/png");
+        });
+        server.Get(R"(/claims/(\d+)x(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
+            std::string patched = png;
+            auto put = [&patched](std::size_t at, std::uint32_t v) {
+                for (int i = 0; i < 4; ++i)
+                    patched[at + i] = static_cast<char>(v >> (24 - 8 * i));
+            };
+            put(16, static_cast<std::uint32_t>(std::stoul(req.matches[1])));
+            put(20, static_cast<std::uint32_t>(std::stoul(req.matches[2])));
+            res.set_content(patched, "image/png");
+        });
         server.Get("/missing.png", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("none", "text/plain");
@@ -373,6 +395,7 @@ protected:
 
     std::filesystem::path folder;
     std::string png;
+    std::string atLimitPng;
     httplib::Server server;
     int port = 0;
     std::thread serverThread;
@@ -394,6 +417,23 @@ TEST_F(PictureLoads, APictureShowsInTheImageAndTheCallbackSaysSo)
     EXPECT_EQ(image->sprite()->picture->pixel(0, 0), (engine::Picture::Pixel { 200, 40, 40, 255 }));
 
     EXPECT_EQ(load(url("/avatar-upper")), std::vector<bool> { true });
+}
+
+TEST_F(PictureLoads, APictureAboveTheLimitIsRefusedBeforeDecodingAndTheImageKeepsItsOld)
+{
+    EXPECT_EQ(load(url("/at-limit.png")), std::vector<bool> { true });
+    ASSERT_TRUE(image->sprite().has_value());
+    EXPECT_EQ(image->sprite()->picture->width(), 2048);
+    engine::PicturePtr shown = image->sprite()->picture;
+
+    for (const char* claim : { "/claims/2049x2048.png", "/claims/100000x100000.png", "/claims/4294967295x1.png" }) {
+        SCOPED_TRACE(claim);
+        EXPECT_EQ(load(url(claim)), std::vector<bool> { false });
+        EXPECT_EQ(image->sprite()->picture, shown);
+    }
+    // The same bytes with their true size load.
+    EXPECT_EQ(load(url("/claims/3x2.png")), std::vector<bool> { true });
+    EXPECT_EQ(image->sprite()->picture->width(), 3);
 }
 
 TEST_F(PictureLoads, AnotherContentTypeOrABodyThatIsNoPictureGivesFalse)

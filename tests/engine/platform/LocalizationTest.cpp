@@ -140,5 +140,91 @@ TEST(Localization, ProcessWideInstanceReadsTheAssetsFolder)
     EXPECT_TRUE(l.hasLanguage("Korean"));
 }
 
+// The chosen language across runs: each "run" is a fresh Localization over the same data folder.
+TEST(LanguageChoice, IsBackAfterARestartWhicheverComesFirstTheStoreOrTheTables)
+{
+    test::TempFolder data;
+    {
+        Localization first;
+        first.load(ShippedTables);
+        first.rememberChoiceIn(data.path());
+        EXPECT_EQ(first.language(), "English");
+        ASSERT_TRUE(first.setLanguage("Korean"));
+    }
+    for (bool storeFirst : { true, false }) {
+        SCOPED_TRACE(storeFirst ? "store, then tables" : "tables, then store");
+        Localization next;
+        int changes = 0;
+        next.languageChanged.subscribe([&] { ++changes; });
+        if (storeFirst) {
+            next.rememberChoiceIn(data.path());
+            EXPECT_EQ(next.language(), "English"); // nothing loaded yet to switch to
+            next.load(ShippedTables);
+        } else {
+            next.load(ShippedTables);
+            next.rememberChoiceIn(data.path());
+        }
+        EXPECT_EQ(next.language(), "Korean");
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(next.storedChoice(), std::optional<std::string>("Korean"));
+    }
+}
+
+TEST(LanguageChoice, LivesInItsOwnFileNotInTheAppSettings)
+{
+    test::TempFolder data;
+    Localization l;
+    l.load(ShippedTables);
+    l.rememberChoiceIn(data.path());
+    l.setLanguage("Korean");
+    EXPECT_TRUE(std::filesystem::exists(data / std::string(LanguageStore::FileName)));
+    EXPECT_FALSE(std::filesystem::exists(data / "settings.json"));
+    EXPECT_EQ(LanguageStore(data.path()).read(), std::optional<std::string>("Korean"));
+
+    // Switching back is stored too, and a refused name stores nothing.
+    l.setLanguage("English");
+    EXPECT_FALSE(l.setLanguage("Klingon"));
+    EXPECT_EQ(LanguageStore(data.path()).read(), std::optional<std::string>("English"));
+}
+
+TEST(LanguageChoice, WithoutAStoreNothingIsWritten)
+{
+    test::TempFolder data;
+    Localization l;
+    l.load(ShippedTables);
+    l.setLanguage("Korean");
+    EXPECT_TRUE(std::filesystem::is_empty(data.path()));
+}
+
+TEST(LanguageChoice, AnUnreadableOrUnknownStoredChoiceStartsInEnglishAndIsRepairedByTheNextChoice)
+{
+    const char* const stored[] = { "", "Korean", R"({"language":3})", R"(["Korean"])", R"({"language":"Klingon"})",
+        R"({"lang":"Korean"})" };
+    for (const char* text : stored) {
+        SCOPED_TRACE(text);
+        test::TempFolder data;
+        std::ofstream(data / std::string(LanguageStore::FileName)) << text;
+        Localization l;
+        l.load(ShippedTables);
+        l.rememberChoiceIn(data.path());
+        EXPECT_EQ(l.language(), "English");
+        ASSERT_TRUE(l.setLanguage("Korean"));
+        EXPECT_EQ(LanguageStore(data.path()).read(), std::optional<std::string>("Korean"));
+    }
+}
+
+TEST(LanguageChoice, AStoreThatCannotBeWrittenKeepsTheChoiceForThisRun)
+{
+    test::TempFolder data;
+    // A plain file where the data folder should be: the store cannot create its file.
+    std::ofstream(data / "blocked") << "x";
+    Localization l;
+    l.load(ShippedTables);
+    l.rememberChoiceIn(data / "blocked");
+    EXPECT_TRUE(l.setLanguage("Korean"));
+    EXPECT_EQ(l.language(), "Korean");
+    EXPECT_EQ(LanguageStore(data / "blocked").read(), std::nullopt);
+}
+
 } // namespace
 } // namespace engine

@@ -108,3 +108,91 @@ TEST_F(ConfirmDialogViewTest, SetMessageShowsTheQuestion)
     EXPECT_EQ(&question.setMessage("Leave the table?"), &question);
     EXPECT_EQ(question.message->text(), "Leave the table?");
 }
+
+// A double tap: the second tap lands while the question shakes on its way out.
+struct DoubleTapCase {
+    const char* button;
+    int positiveRuns;
+    int negativeRuns;
+};
+
+class DoubleTapDuringTheShake : public ::testing::TestWithParam<DoubleTapCase> { };
+
+TEST_P(DoubleTapDuringTheShake, RunsTheAnswerOnceAndClosesOnce)
+{
+    FrameworkScene ui;
+    Activity& screen = ui.openScreen();
+    auto* question = ui.dialogs.getConfirmDialogView(&screen);
+    int positive = 0;
+    int negative = 0;
+    int closes = 0;
+    question->setEvents([&] { ++positive; }, [&] { ++negative; });
+    question->setEventOnClose([&] { ++closes; });
+    Ref<DialogBase> ref(question);
+    std::string which = GetParam().button;
+    Button& tapped = *(which == "positive" ? question->positiveButton : which == "negative" ? question->negativeButton
+                                                                                              : question->closeButton);
+
+    tapped.onPointerClick({});
+    ui.run(0.1);
+    ASSERT_TRUE(ref) << "still shaking";
+    ASSERT_TRUE(question->isClosing());
+    // The same button again, the other buttons, and the operations themselves.
+    tapped.onPointerClick({});
+    question->positiveButton->onPointerClick({});
+    question->negativeButton->onPointerClick({});
+    question->positiveClick();
+    question->negativeClick();
+    ui.run(0.5);
+
+    EXPECT_EQ(positive, GetParam().positiveRuns);
+    EXPECT_EQ(negative, GetParam().negativeRuns);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(ref);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, DoubleTapDuringTheShake,
+    ::testing::Values(DoubleTapCase { "positive", 1, 0 }, DoubleTapCase { "negative", 0, 1 },
+        DoubleTapCase { "close", 0, 0 }),
+    [](const auto& tested) { return std::string(tested.param.button); });
+
+TEST_F(ConfirmDialogViewTest, AQuestionClosedByItsOwnerIgnoresALateTap)
+{
+    int positive = 0;
+    question.setEvents([&] { ++positive; }, nullptr);
+
+    question.OnClose();
+    question.positiveButton->onPointerClick({});
+    ui.run(0.5);
+
+    EXPECT_EQ(positive, 0);
+}
+
+TEST(ConfirmDialogViewPlaces, ALoneAnswerStandsInTheMiddleAndBothReturnToTheirPlaces)
+{
+    FrameworkScene ui;
+    Activity& screen = ui.openScreen();
+    ui.dialogs.confirmDialogView = [] {
+        auto root = confirmTemplate();
+        auto* dialog = root->getComponent<ConfirmDialogView>();
+        dialog->positiveButton->node().setLocalPosition({ -210, -150, 0 });
+        dialog->negativeButton->node().setLocalPosition({ 210, -150, 0 });
+        return root;
+    };
+    auto* question = ui.dialogs.getConfirmDialogView(&screen);
+    auto x = [](const Ref<Button>& button) { return button->node().localPosition().x; };
+
+    question->negativeEnable(false);
+    EXPECT_EQ(x(question->positiveButton), 0.0f);
+    EXPECT_EQ(question->positiveButton->node().localPosition().y, -150.0f);
+
+    question->negativeEnable(true);
+    EXPECT_EQ(x(question->positiveButton), -210.0f);
+    EXPECT_EQ(x(question->negativeButton), 210.0f);
+
+    question->positiveEnable(false);
+    EXPECT_EQ(x(question->negativeButton), 0.0f);
+    question->negativeEnable(false); // neither shown: both keep their own places
+    EXPECT_EQ(x(question->negativeButton), 210.0f);
+    EXPECT_EQ(x(question->positiveButton), -210.0f);
+}

@@ -107,3 +107,51 @@ TEST_F(DialogBaseTest, TheCloseButtonCanBeHiddenAndShownAgain)
     loader->closeButtonEnable(false); // the loader has no close button: nothing to hide
     EXPECT_FALSE(loader->closeButton);
 }
+
+TEST(ClosingDialog, EveryControlOfItIgnoresPressesAndKeepsItsLook)
+{
+    FrameworkScene ui;
+    Activity& screen = ui.openScreen();
+    auto* dialog = ui.dialogs.getMessagePopDialog(&screen);
+    // A button of the dialog's own, as the bigger dialogs have, inside an inactive panel too.
+    int ownClicks = 0;
+    Button& own = addButton(dialog->node(), "Collect", "Collect");
+    own.onClick.subscribe([&] { ++ownClicks; });
+    Node& panel = dialog->node().createChild("Hidden panel");
+    panel.setActive(false);
+    Button& hidden = addButton(panel, "Later", "Later");
+    ui.frame();
+    own.onPointerClick({});
+    ASSERT_EQ(ownClicks, 1) << "a live dialog's button works";
+    Color shownBefore = own.node().getComponent<Image>()->stateTint();
+
+    dialog->OnClose();
+    ui.frame();
+
+    EXPECT_FALSE(own.interactable());
+    EXPECT_FALSE(hidden.interactable());
+    EXPECT_FALSE(dialog->closeButton->interactable());
+    own.onPointerClick({});
+    EXPECT_EQ(ownClicks, 1);
+    EXPECT_EQ(own.node().getComponent<Image>()->stateTint(), shownBefore) << "no greying while it shakes";
+    ui.run(0.5);
+}
+
+TEST(ClosingDialog, TheDialogItsCloseEventOpensStillTakesTaps)
+{
+    FrameworkScene ui;
+    Activity& screen = ui.openScreen();
+    auto* first = ui.dialogs.getMessagePopDialog(&screen);
+    ConfirmDialogView* next = nullptr;
+    first->setEventOnClose([&] { next = ui.dialogs.getConfirmDialogView(&screen); });
+    int answers = 0;
+
+    first->OnClose();
+    ASSERT_NE(next, nullptr);
+    next->setEvents([&] { ++answers; }, nullptr);
+    EXPECT_TRUE(next->positiveButton->interactable());
+    next->positiveButton->onPointerClick({});
+    ui.run(0.5);
+
+    EXPECT_EQ(answers, 1);
+}
