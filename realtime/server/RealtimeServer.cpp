@@ -1,6 +1,7 @@
 #include "realtime/server/RealtimeServer.h"
 
 #include "realtime/server/AdminEndpoint.h"
+#include "realtime/server/ClockedIoThreads.h"
 #include "realtime/server/ConnectionRegistry.h"
 #include "realtime/server/LobbyDirectory.h"
 #include "realtime/server/Peer.h"
@@ -33,6 +34,7 @@ struct RealtimeServer::State {
     WebSocketServer transport;
     ConnectionRegistry connections;
     SignInRegistry signIns;
+    std::unique_ptr<ClockedIoThreads> clockedThreads;
     std::optional<LobbyDirectory> directory;
     std::unique_ptr<WebRpcForwarder> forwarder;
     std::optional<ServerContext> context;
@@ -56,8 +58,12 @@ void RealtimeServer::start()
 {
     State& state = *state_;
     const auto& settings = state.settings;
-    Scheduler& rooms = settings.roomScheduler ? *settings.roomScheduler : state.transport.scheduler();
-    state.directory.emplace(rooms, settings.limits);
+    IoThreads* rooms = &state.transport.threads();
+    if (settings.roomScheduler) {
+        state.clockedThreads = std::make_unique<ClockedIoThreads>(*rooms, *settings.roomScheduler);
+        rooms = state.clockedThreads.get();
+    }
+    state.directory.emplace(*rooms, settings.limits);
     if (!settings.webRpcBaseUrl.empty()) {
         WebRpcSettings webRpc;
         webRpc.baseUrl = settings.webRpcBaseUrl;

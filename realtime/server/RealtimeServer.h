@@ -28,8 +28,9 @@ struct RealtimeServerSettings {
     // The operator's loopback endpoint: -1 for none, 0 for any free port. It needs an
     // operator token.
     int adminPort = -1;
-    // Runs the rooms' timers and posted tasks (plugin timers, time-to-live rules); null:
-    // the server's I/O threads. Tests pass a virtual clock. Must outlive the server.
+    // The clock of the rooms' timers and posted tasks (plugin timers, time-to-live
+    // rules); null: the I/O threads' own. Tests pass a virtual clock; the tasks still run
+    // on their rooms' threads. Must outlive the server.
     Scheduler* roomScheduler = nullptr;
 };
 
