@@ -172,16 +172,16 @@ class Loop {
 public:
     Loop(const void* owner, int index) : owner(owner), index(index), io(1), scheduler(io) {}
 
-    // Called on this loop's thread.
-    void markDirty(std::shared_ptr<SessionBase> session)
+    // Called on this loop's thread; the session is written when the turn ends.
+    void markDirty(std::shared_ptr<SessionBase> session) { dirty_.push_back(std::move(session)); }
+
+    // Writes every connection that was sent something since the last call.
+    void flush()
     {
-        dirty_.push_back(std::move(session));
-        if (flushPosted_)
-            return;
-        flushPosted_ = true;
-        // Behind everything already queued for this turn: the reads that completed
-        // together are all handled before anything is written.
-        net::post(io, [this] { flush(); });
+        flushing_.swap(dirty_);
+        for (auto& session : flushing_)
+            session->flush();
+        flushing_.clear();
     }
 
     static bool runsOn(const Loop* loop) { return currentLoop == loop; }
@@ -193,19 +193,13 @@ public:
     std::thread thread;
 
 private:
-    void flush()
-    {
-        flushPosted_ = false;
-        flushing_.swap(dirty_);
-        for (auto& session : flushing_)
-            session->flush();
-        flushing_.clear();
-    }
-
     std::vector<std::shared_ptr<SessionBase>> dirty_;
     std::vector<std::shared_ptr<SessionBase>> flushing_;
-    bool flushPosted_ = false;
 };
+
+// A turn of a loop runs what is ready, up to this many handlers, before it writes: the
+// busier the thread, the more frames each connection's one write carries.
+constexpr int MaxHandlersPerTurn = 256;
 
 // An exception that escapes a handler (a connection's, a room's timer, a plugin's task)
 // leaves run() on this thread only; it is logged and the thread goes back to work, as
@@ -215,7 +209,13 @@ void runIoThread(Loop& loop)
     currentLoop = &loop;
     while (true) {
         try {
-            loop.io.run();
+            // Waits for one handler, runs whatever else is ready by then (new reads
+            // included), then writes what all of them queued.
+            while (loop.io.run_one() > 0) {
+                for (int handled = 1; handled < MaxHandlersPerTurn && loop.io.poll_one() > 0; ++handled) {
+                }
+                loop.flush();
+            }
             return;
         } catch (const std::exception& error) {
             spdlog::error("an I/O thread caught an exception and goes on: {}", error.what());
@@ -561,11 +561,36 @@ private:
             gather_.emplace_back(frame->wire().data(), frame->wire().size());
             carriesClose |= frame.get() == closeFrame_.get() && closeFrame_;
         }
+        if constexpr (!UsesTls) {
+            // Most batches fit in the socket's buffer: written at once, they cost one
+            // system call and no asynchronous operation. What does not fit is written
+            // asynchronously from where the socket stopped taking it.
+            beast::error_code error;
+            if (!socket().non_blocking()) // set once: each change is a system call
+                socket().non_blocking(true, error);
+            std::size_t written = error ? 0 : socket().write_some(std::span<const net::const_buffer>(gather_), error);
+            if (error && error != net::error::would_block && error != net::error::try_again)
+                return onWritten(error, carriesClose);
+            if (dropWritten(written))
+                return onWritten({}, carriesClose);
+        }
         net::async_write(stream_, std::span<const net::const_buffer>(gather_),
                          net::bind_executor(home_, [self = this->shared_from_this(), carriesClose](
                                                        const beast::error_code& error, std::size_t) {
                              self->onWritten(error, carriesClose);
                          }));
+    }
+
+    // Takes the first `written` bytes off the gather list; true when nothing is left.
+    bool dropWritten(std::size_t written)
+    {
+        std::size_t whole = 0;
+        while (whole < gather_.size() && written >= gather_[whole].size())
+            written -= gather_[whole++].size();
+        gather_.erase(gather_.begin(), gather_.begin() + static_cast<std::ptrdiff_t>(whole));
+        if (!gather_.empty() && written > 0)
+            gather_.front() += written;
+        return gather_.empty();
     }
 
     void onWritten(const beast::error_code& error, bool carriedClose)
