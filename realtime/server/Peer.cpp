@@ -1,6 +1,5 @@
 #include "realtime/server/Peer.h"
 
-#include "realtime/server/PushedAnswers.h"
 #include "realtime/server/Room.h"
 
 #include <spdlog/spdlog.h>
@@ -66,8 +65,11 @@ void Peer::signedInElsewhere(const std::string& user)
             return;
         user_.clear();
     }
-    spdlog::info("connection {}: its user signed in on another connection; sending n_logout", connectionId_);
-    pushAnswer(pushed_answers::LogoutName, pushed_answers::logout());
+    spdlog::info("connection {}: its user signed in on another connection", connectionId_);
+    if (context_.answers) {
+        PushedAnswer answer = context_.answers->signedInElsewhere();
+        pushAnswer(answer.name, answer.text);
+    }
 }
 
 void Peer::onText(std::string_view text)

@@ -43,7 +43,7 @@ public:
     const std::string& connectionId() const { return connectionId_; }
     std::string signedInUser() const;
     // Another connection signed in as `user`: this one is no longer vouched for and is
-    // told with "n_logout".
+    // told with the formatter's answer for it.
     void signedInElsewhere(const std::string& user);
 
 private:

@@ -3,7 +3,8 @@
 #include "realtime/protocol/ErrorCode.h"
 #include "realtime/protocol/RoomOptions.h"
 #include "realtime/protocol/TypedLobby.h"
-#include "realtime/server/PushedAnswers.h"
+#include "realtime/protocol/Json.h"
+#include "realtime/server/PushedAnswerFormatter.h"
 #include "realtime/server/Scheduler.h"
 #include "realtime/server/SecretSettings.h"
 #include "realtime/server/ServerLimits.h"
@@ -32,6 +33,10 @@ struct RealtimeServerSettings {
     // rules); null: the I/O threads' own. Tests pass a virtual clock; the tasks still run
     // on their rooms' threads. Must outlive the server.
     Scheduler* roomScheduler = nullptr;
+    // The game's texts for the answers the server pushes on its own (a sign-in elsewhere,
+    // an operator's notice). Null: a connection whose user signs in elsewhere is no longer
+    // vouched for but is told nothing, and operator notices are refused.
+    std::shared_ptr<const PushedAnswerFormatter> answers;
 };
 
 // A room the server opens by itself, e.g. so that a table always has a room open for
@@ -75,8 +80,10 @@ public:
     // 0 when the admin endpoint does not run.
     std::uint16_t adminPort() const;
 
-    // Pushes "n_gamemaintanance" to every connection; returns how many were told.
-    std::size_t announceMaintenance(const MaintenanceNotice& notice);
+    // Pushes the answer the formatter writes for `notice` to every connection; returns
+    // how many were told. Throws std::invalid_argument when the formatter refuses the
+    // notice or the server has none.
+    std::size_t announceMaintenance(const Json& notice);
     std::size_t connectionCount() const;
     std::size_t roomCount() const;
     // Only after start().
