@@ -175,13 +175,18 @@ public:
     // Called on this loop's thread; the session is written when the turn ends.
     void markDirty(std::shared_ptr<SessionBase> session) { dirty_.push_back(std::move(session)); }
 
-    // Writes every connection that was sent something since the last call.
+    // Writes every connection that was sent something since the last call, and those
+    // that writing sends something in turn (a connection that fails while it is written
+    // leaves its room, whose other members hear of it): nothing waits for the next turn.
     void flush()
     {
-        flushing_.swap(dirty_);
-        for (auto& session : flushing_)
-            session->flush();
-        flushing_.clear();
+        pressed_ = false;
+        while (!dirty_.empty()) {
+            flushing_.swap(dirty_);
+            for (auto& session : flushing_)
+                session->flush();
+            flushing_.clear();
+        }
     }
 
     static bool runsOn(const Loop* loop) { return currentLoop == loop; }
@@ -192,9 +197,15 @@ public:
     AsioScheduler scheduler;
     std::thread thread;
 
+    // A connection's queue has grown large within this turn: the turn ends after the
+    // handler under way, so that a burst reaches the socket before it fills the queue.
+    void press() { pressed_ = true; }
+    bool pressed() const { return pressed_; }
+
 private:
     std::vector<std::shared_ptr<SessionBase>> dirty_;
     std::vector<std::shared_ptr<SessionBase>> flushing_;
+    bool pressed_ = false;
 };
 
 // A turn of a loop runs what is ready, up to this many handlers, before it writes: the
@@ -212,7 +223,8 @@ void runIoThread(Loop& loop)
             // Waits for one handler, runs whatever else is ready by then (new reads
             // included), then writes what all of them queued.
             while (loop.io.run_one() > 0) {
-                for (int handled = 1; handled < MaxHandlersPerTurn && loop.io.poll_one() > 0; ++handled) {
+                for (int handled = 1; handled < MaxHandlersPerTurn && !loop.pressed() && loop.io.poll_one() > 0;
+                     ++handled) {
                 }
                 loop.flush();
             }
@@ -296,6 +308,8 @@ public:
         switch (queue_.push(std::move(frame), delivery)) {
         case OutgoingQueue::Outcome::Queued:
             wantFlush();
+            if (!queue_.writing() && queue_.bytes() >= shared_.settings.sendQueueSoftBytes / 2)
+                loop_.load(std::memory_order_relaxed)->press();
             break;
         case OutgoingQueue::Outcome::Shed:
             break;
@@ -320,7 +334,7 @@ public:
 
     void moveTo(int thread, std::function<void()> then) override
     {
-        if (closed_)
+        if (closed_ || closing_)
             return;
         pendingMove_ = Move{thread, std::move(then)};
         parked_ = true;
@@ -642,7 +656,12 @@ private:
             if constexpr (!UsesTls)
                 socket().write_some(net::buffer(frame->wire()), ignored);
         }
-        teardown();
+        // This runs inside a room's fan-out, whose member list must not change under it:
+        // the connection goes, and its handler hears of it, in a task of its own. Nothing
+        // more is queued meanwhile.
+        closing_ = true;
+        pendingMove_.reset();
+        net::post(loop_.load(std::memory_order_relaxed)->io, [self = this->shared_from_this()] { self->teardown(); });
     }
 
     // ------------------------------------------------------------------ timers
