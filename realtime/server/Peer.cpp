@@ -4,6 +4,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <utility>
+
 namespace realtime {
 
 namespace {
@@ -448,11 +450,20 @@ void Peer::handleWebRpc(const protocol::WebRpc& request, std::optional<std::uint
     forward.body = request.parameters.is_string() ? request.parameters.get<std::string>() : request.parameters.dump();
     std::string name = request.name;
     bool queued = context_.forwarder->submit(std::move(forward), [weak, name, id](WebRpcForwarder::Answer answer) {
-        // The answer comes on a worker thread: it is carried over to the connection's.
-        if (auto peer = weak.lock())
-            peer->link_->post([peer, name, id, answer = std::move(answer)]() mutable {
-                peer->completeWebRpc(name, id, std::move(answer));
-            });
+        // The answer comes on a worker thread and is carried over to the connection's. A
+        // sign-in counts at once: the connection's next call, which the worker may start
+        // before the connection's thread has taken this answer, already goes as that user.
+        auto peer = weak.lock();
+        if (!peer)
+            return;
+        std::optional<std::string> previous;
+        if (answer.signedInUser) {
+            std::lock_guard lock(peer->userMutex_);
+            previous = std::exchange(peer->user_, *answer.signedInUser);
+        }
+        peer->link_->post([peer, name, id, answer = std::move(answer), previous = std::move(previous)]() mutable {
+            peer->completeWebRpc(name, id, std::move(answer), std::move(previous));
+        });
     });
     if (!queued) {
         refusal.returnCode = ErrorCode::WebRpcBusy;
@@ -461,20 +472,17 @@ void Peer::handleWebRpc(const protocol::WebRpc& request, std::optional<std::uint
     }
 }
 
-void Peer::completeWebRpc(const std::string& name, std::optional<std::uint32_t> id, WebRpcForwarder::Answer answer)
+void Peer::completeWebRpc(const std::string& name, std::optional<std::uint32_t> id, WebRpcForwarder::Answer answer,
+                          std::optional<std::string> previous)
 {
+    // The user signed in before is let go even when the connection closed meanwhile: its
+    // close may have seen the new user already.
+    if (previous && !previous->empty() && (closed_ || !answer.signedInUser || *previous != *answer.signedInUser))
+        context_.signIns.signOut(*previous, this);
     if (closed_)
         return;
     if (answer.signedInUser) {
         const std::string& user = *answer.signedInUser;
-        std::string previous;
-        {
-            std::lock_guard lock(userMutex_);
-            previous = user_;
-            user_ = user;
-        }
-        if (!previous.empty() && previous != user)
-            context_.signIns.signOut(previous, this);
         if (auto other = context_.signIns.signIn(user, shared_from_this()))
             other->signedInElsewhere(user);
         spdlog::info("connection {} signed in as a user", connectionId_);

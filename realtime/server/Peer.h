@@ -60,7 +60,10 @@ private:
                       std::function<void()> work);
     void handleRejoin(const protocol::RejoinRoom& request, std::optional<std::uint32_t> id);
     void handleWebRpc(const protocol::WebRpc& request, std::optional<std::uint32_t> id);
-    void completeWebRpc(const std::string& name, std::optional<std::uint32_t> id, WebRpcForwarder::Answer answer);
+    // `previous` is the user the connection was signed in as before the answer's sign-in
+    // (none when the answer signs no one in).
+    void completeWebRpc(const std::string& name, std::optional<std::uint32_t> id, WebRpcForwarder::Answer answer,
+                        std::optional<std::string> previous);
     JoinRequest joinRequest(EntryKind kind, std::optional<std::uint32_t> id, std::string rejoinToken) const;
     bool enterJoined(const std::shared_ptr<Room>& room, const JoinOutcome& outcome);
     void leaveLobbyForRoom();
