@@ -8,7 +8,7 @@
 //    process pinned to two cores with taskset; the load runs on the other cores. Reports
 //    delivered messages per second and the p50/p99 round trip of each client's own event.
 //
-//   bench_realtime [--seconds 30] [--rooms 50,125,250,500] [--round-trips 5000]
+//   bench_realtime [--seconds 30] [--rooms 50,125,200,250,500] [--round-trips 5000]
 //                  [--server path/to/realtime-server] [--server-cores 0,1] [--server-threads 2]
 //
 // Not run by the tests.
@@ -40,6 +40,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,7 +55,7 @@ namespace {
 
 struct Options {
     int seconds = 30;
-    std::vector<int> rooms{50, 125, 250, 500};
+    std::vector<int> rooms{50, 125, 200, 250, 500};
     int roundTrips = 5000;
     std::string server = REALTIME_SERVER_PATH;
     std::string serverCores = "0,1";
@@ -500,8 +501,18 @@ struct FanOutResult {
     double expectedPerSecond = 0;
     Latencies latency;
     double serverCpu = 0;
+    // This process's own CPU over the same window: the load must stay far from its cores'
+    // limit, or the figures measure the load generator instead of the server.
+    double loadCpu = 0;
     int failed = 0;
 };
+
+double processCpuSeconds()
+{
+    timespec time{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
 
 FanOutResult fanOut(const Options& options, int rooms, const std::vector<int>& loadCores)
 {
@@ -542,12 +553,14 @@ FanOutResult fanOut(const Options& options, int rooms, const std::vector<int>& l
     std::this_thread::sleep_for(std::chrono::seconds(2)); // warm-up, not measured
 
     double cpuBefore = server.cpuSeconds();
+    double loadBefore = processCpuSeconds();
     auto start = Clock::now();
     state.measuring = true;
     std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
     state.measuring = false;
     double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     double cpuAfter = server.cpuSeconds();
+    double loadAfter = processCpuSeconds();
     state.stopping = true;
     for (auto& client : clients)
         client->stop();
@@ -574,6 +587,7 @@ FanOutResult fanOut(const Options& options, int rooms, const std::vector<int>& l
     result.expectedPerSecond = rooms * 8.0 * 10.0 * 8.0;
     result.latency = summarize(latencies);
     result.serverCpu = (cpuAfter - cpuBefore) / elapsed;
+    result.loadCpu = (loadAfter - loadBefore) / elapsed;
     return result;
 }
 
@@ -636,13 +650,16 @@ int main(int argc, char** argv)
     std::printf("\nFan-out: rooms of 8 clients, each raising a 100-byte event every 100 ms, sent by CustomPlugin to "
                 "all 8; %d s per run\n",
                 options.seconds);
-    std::printf("  %6s %8s %12s %16s %16s %10s %10s %11s\n", "rooms", "clients", "raised/s", "delivered msg/s",
-                "expected msg/s", "p50 ms", "p99 ms", "server CPU");
+    std::printf("  %6s %8s %12s %16s %16s %10s %10s %11s %12s %10s\n", "rooms", "clients", "raised/s",
+                "delivered msg/s", "expected msg/s", "p50 ms", "p99 ms", "server CPU", "us/delivered", "load CPU");
     for (int rooms : options.rooms) {
         FanOutResult result = fanOut(options, rooms, loadCores);
-        std::printf("  %6d %8d %12.0f %16.0f %16.0f %10.2f %10.2f %10.0f%%%s\n", result.rooms, result.clients,
-                    result.sentPerSecond, result.deliveredPerSecond, result.expectedPerSecond, result.latency.p50 / 1000.0,
-                    result.latency.p99 / 1000.0, result.serverCpu * 100.0,
+        double cpuPerMessage =
+            result.deliveredPerSecond > 0 ? result.serverCpu / result.deliveredPerSecond * 1e6 : 0;
+        std::printf("  %6d %8d %12.0f %16.0f %16.0f %10.2f %10.2f %10.0f%% %12.2f %9.0f%%%s\n", result.rooms,
+                    result.clients, result.sentPerSecond, result.deliveredPerSecond, result.expectedPerSecond,
+                    result.latency.p50 / 1000.0, result.latency.p99 / 1000.0, result.serverCpu * 100.0, cpuPerMessage,
+                    result.loadCpu * 100.0,
                     result.failed ? (" (" + std::to_string(result.failed) + " clients failed)").c_str() : "");
         std::fflush(stdout);
     }

@@ -55,24 +55,20 @@ std::uint16_t AdminEndpoint::start(std::uint16_t port)
             return;
         }
         Json body = Json::parse(request.body, nullptr, false);
-        auto text = [&](const char* key) {
-            auto it = body.find(key);
-            return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
-        };
-        if (!body.is_object() || !body.contains("Msg") || !body["Msg"].is_string()) {
+        auto refuse = [&](const std::string& why) {
+            spdlog::warn("admin endpoint: refused a maintenance notice: {}", why);
             response.status = 400;
-            response.set_content(R"({"error":"the body must be a JSON object with a text \"Msg\""})",
+            response.set_content(Json{{"error", why}}.dump(-1, ' ', false, Json::error_handler_t::replace),
                                  "application/json");
-            return;
+        };
+        if (!body.is_object())
+            return refuse("the body must be a JSON object");
+        std::size_t delivered = 0;
+        try {
+            delivered = onMaintenance_(body);
+        } catch (const std::invalid_argument& error) {
+            return refuse(error.what());
         }
-        MaintenanceNotice notice;
-        notice.title = text("Title");
-        notice.message = text("Msg");
-        notice.koreanMessage = text("KorMsg");
-        notice.startDate = text("StartDate");
-        notice.stopDate = text("StopDate");
-        notice.active = !body.contains("Status") || !body["Status"].is_boolean() || body["Status"].get<bool>();
-        std::size_t delivered = onMaintenance_(notice);
         spdlog::info("admin endpoint: maintenance notice sent to {} connections", delivered);
         response.status = 202;
         response.set_content(Json{{"delivered", delivered}}.dump(), "application/json");

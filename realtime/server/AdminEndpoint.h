@@ -1,6 +1,6 @@
 #pragma once
 
-#include "realtime/server/PushedAnswers.h"
+#include "realtime/protocol/Json.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,12 +17,13 @@ namespace realtime {
 
 // The operator's HTTP endpoint, on loopback only:
 //   POST /admin/maintenance   Authorization: Bearer <operator token>
-//   body {"Title", "Msg", "KorMsg", "StartDate", "StopDate", "Status"} (all optional
-//   but "Msg") -> 202 {"delivered": <connections told>}
-// A wrong or missing token gets 401; a body that is not such an object gets 400.
+//   body: the notice, a JSON object -> 202 {"delivered": <connections told>}
+// A wrong or missing token gets 401; a body that is not a JSON object, or a notice the
+// handler refuses (it throws std::invalid_argument), gets 400 with the reason.
 class AdminEndpoint {
 public:
-    using MaintenanceHandler = std::function<std::size_t(const MaintenanceNotice&)>;
+    // Tells every connection of the notice; returns how many were told.
+    using MaintenanceHandler = std::function<std::size_t(const Json& notice)>;
 
     AdminEndpoint(std::string operatorToken, MaintenanceHandler onMaintenance);
     ~AdminEndpoint();

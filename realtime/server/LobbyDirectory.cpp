@@ -6,9 +6,30 @@
 
 namespace realtime {
 
-LobbyDirectory::LobbyDirectory(Scheduler& scheduler, const ServerLimits& limits)
-    : scheduler_(scheduler), limits_(limits)
+LobbyDirectory::LobbyDirectory(IoThreads& threads, const ServerLimits& limits)
+    : threads_(threads), limits_(limits), roomsOnThread_(static_cast<std::size_t>(std::max(1, threads.count())), 0)
 {
+}
+
+std::shared_ptr<const void> LobbyDirectory::claimQuietestThread(int preferred, int& thread)
+{
+    thread = quietestThread(preferred);
+    std::lock_guard lock(mutex_);
+    ++roomsOnThread_.at(static_cast<std::size_t>(thread));
+    return std::shared_ptr<const void>(nullptr, [this, thread](const void*) {
+        std::lock_guard released(mutex_);
+        --roomsOnThread_.at(static_cast<std::size_t>(thread));
+    });
+}
+
+int LobbyDirectory::quietestThread(int preferred) const
+{
+    std::lock_guard lock(mutex_);
+    int best = preferred >= 0 && preferred < static_cast<int>(roomsOnThread_.size()) ? preferred : 0;
+    for (int thread = 0; thread < static_cast<int>(roomsOnThread_.size()); ++thread)
+        if (roomsOnThread_[static_cast<std::size_t>(thread)] < roomsOnThread_[static_cast<std::size_t>(best)])
+            best = thread;
+    return best;
 }
 
 std::string LobbyDirectory::keyOf(const std::string& gameVersion, const std::string& name)
@@ -42,7 +63,7 @@ RoomPlacement LobbyDirectory::enter(const std::string& gameVersion, const protoc
         if (request.mode == protocol::JoinMode::JoinOnly)
             return {ErrorCode::RoomNotFound, "room \"" + name + "\" does not exist", nullptr, false};
         return createLocked(key, lobbyKeyOf(gameVersion, request.lobby), name, request.lobby, request.options,
-                            Hold::None, creator);
+                            Hold::None, creator, std::max(0, threads_.current()));
     }
 }
 
@@ -51,16 +72,26 @@ RoomPlacement LobbyDirectory::openHeld(const std::string& gameVersion, const std
 {
     std::string roomName = name.empty() ? randomHex(8) : name;
     std::string key = keyOf(gameVersion, roomName);
-    std::lock_guard lock(mutex_);
-    auto it = rooms_.find(key);
-    if (it != rooms_.end() && !it->second.room->isClosed())
-        return {ErrorCode::RoomExists, "room \"" + roomName + "\" exists already", nullptr, false};
-    return createLocked(key, lobbyKeyOf(gameVersion, lobby), roomName, lobby, options, Hold::UntilReleased, {});
+    int thread = threads_.current() >= 0 ? threads_.current() : quietestThread(threads_.pick());
+    RoomPlacement placement;
+    // The room opens on its own thread, where its plugin's onCreate runs; the
+    // directory's lock is taken there, never held while waiting for another thread.
+    threads_.runOn(thread, [&] {
+        std::lock_guard lock(mutex_);
+        auto it = rooms_.find(key);
+        if (it != rooms_.end() && !it->second.room->isClosed())
+            placement = {ErrorCode::RoomExists, "room \"" + roomName + "\" exists already", nullptr, false};
+        else
+            placement = createLocked(key, lobbyKeyOf(gameVersion, lobby), roomName, lobby, options,
+                                     Hold::UntilReleased, {}, thread);
+    });
+    return placement;
 }
 
 RoomPlacement LobbyDirectory::createLocked(const std::string& key, const std::string& lobbyKey,
                                            const std::string& name, const TypedLobby& lobby,
-                                           const RoomOptions& options, Hold hold, const std::string& creator)
+                                           const RoomOptions& options, Hold hold, const std::string& creator,
+                                           int thread)
 {
     auto previous = rooms_.find(key);
     // A closed room under the same name is on its way out and counts no more.
@@ -73,8 +104,8 @@ RoomPlacement LobbyDirectory::createLocked(const std::string& key, const std::st
                 "this connection has created " + std::to_string(limits_.maxRoomsPerConnection) +
                     " rooms that are still open, its limit; one of them must close first",
                 nullptr, false};
-    auto room = std::make_shared<Room>(name, lobby, options, nextSequence_++, scheduler_, limits_,
-                                       [this, key](const Room& closed) { removeRoom(key, closed); });
+    auto room = std::make_shared<Room>(name, lobby, options, nextSequence_++, threads_.schedulerOf(thread), limits_,
+                                       [this, key](const Room& closed) { removeRoom(key, closed); }, thread);
     if (hold == Hold::UntilReleased)
         room->holdOpen();
     std::string problem;
@@ -83,7 +114,8 @@ RoomPlacement LobbyDirectory::createLocked(const std::string& key, const std::st
         return {code, problem, nullptr, false};
     if (previous != rooms_.end())
         eraseLocked(previous);
-    rooms_[key] = Entry{room, creator, lobbyKey};
+    rooms_[key] = Entry{room, creator, lobbyKey, thread};
+    ++roomsOnThread_.at(static_cast<std::size_t>(thread));
     byLobby_[lobbyKey][key] = room;
     if (!creator.empty())
         byCreator_[creator].insert(key);
@@ -107,6 +139,7 @@ std::size_t LobbyDirectory::openRoomsOf(const std::string& creator) const
 void LobbyDirectory::eraseLocked(Rooms::iterator it)
 {
     const Entry& entry = it->second;
+    --roomsOnThread_.at(static_cast<std::size_t>(entry.thread));
     if (auto lobby = byLobby_.find(entry.lobbyKey); lobby != byLobby_.end()) {
         lobby->second.erase(it->first);
         if (lobby->second.empty())

@@ -1,17 +1,23 @@
 #include "realtime/server/Peer.h"
 
-#include "realtime/server/PushedAnswers.h"
 #include "realtime/server/Room.h"
 
 #include <spdlog/spdlog.h>
+
+#include <utility>
 
 namespace realtime {
 
 namespace {
 
-std::shared_ptr<const std::string> encode(const protocol::ServerMessage& message, std::optional<std::uint32_t> id)
+SharedFrame encode(const protocol::ServerMessage& message, std::optional<std::uint32_t> id)
 {
-    return std::make_shared<const std::string>(protocol::serialize(message, id));
+    return OutgoingFrame::text(protocol::serialize(message, id));
+}
+
+bool isAbsent(const std::shared_ptr<Room>& room)
+{
+    return !room || room->isClosed();
 }
 
 template <class... Handlers> struct Overloaded : Handlers... {
@@ -28,10 +34,10 @@ Peer::Peer(ServerContext& context, std::shared_ptr<PeerLink> link, std::string c
 {
 }
 
-void Peer::deliver(std::shared_ptr<const std::string> text, protocol::Delivery delivery)
+void Peer::deliver(const SharedFrame& frame, protocol::Delivery delivery)
 {
     if (!closed_)
-        link_->send(std::move(text), delivery);
+        link_->send(frame, delivery);
 }
 
 void Peer::send(const protocol::ServerMessage& message, std::optional<std::uint32_t> id)
@@ -44,7 +50,7 @@ void Peer::pushAnswer(const std::string& name, const std::string& answerText)
     protocol::WebRpcResponse response;
     response.name = name;
     response.parameters = Json{{"0", answerText}};
-    send(response);
+    link_->send(encode(response, std::nullopt), protocol::Delivery::Reliable);
 }
 
 std::string Peer::signedInUser() const
@@ -61,8 +67,11 @@ void Peer::signedInElsewhere(const std::string& user)
             return;
         user_.clear();
     }
-    spdlog::info("connection {}: its user signed in on another connection; sending n_logout", connectionId_);
-    pushAnswer(pushed_answers::LogoutName, pushed_answers::logout());
+    spdlog::info("connection {}: its user signed in on another connection", connectionId_);
+    if (context_.answers) {
+        PushedAnswer answer = context_.answers->signedInElsewhere();
+        pushAnswer(answer.name, answer.text);
+    }
 }
 
 void Peer::onText(std::string_view text)
@@ -113,11 +122,16 @@ void Peer::startHelloDeadline()
     std::weak_ptr<Peer> weak = shared_from_this();
     helloDeadline_ = context_.scheduler.schedule(context_.limits.helloTimeout, [weak] {
         auto peer = weak.lock();
-        if (!peer || peer->ready_ || peer->closed_)
+        if (!peer)
             return;
-        spdlog::info("connection {} ({}): closed, no hello within {} ms", peer->connectionId_,
-                     peer->link_->remoteAddress(), peer->context_.limits.helloTimeout.count());
-        peer->link_->close("no hello within " + std::to_string(peer->context_.limits.helloTimeout.count()) + " ms");
+        peer->link_->post([peer] {
+            if (peer->ready_ || peer->closed_)
+                return;
+            spdlog::info("connection {} ({}): closed, no hello within {} ms", peer->connectionId_,
+                         peer->link_->remoteAddress(), peer->context_.limits.helloTimeout.count());
+            peer->link_->close("no hello within " + std::to_string(peer->context_.limits.helloTimeout.count()) +
+                               " ms");
+        });
     });
 }
 
@@ -272,6 +286,29 @@ bool Peer::enterJoined(const std::shared_ptr<Room>& room, const JoinOutcome& out
     return true;
 }
 
+void Peer::onRoomThread(const std::shared_ptr<Room>& room, std::string_view op, std::optional<std::uint32_t> id,
+                        std::function<void()> work)
+{
+    if (room->thread() == link_->thread()) {
+        work();
+        return;
+    }
+    // The connection moves to the room's thread first; until it is there, the client's
+    // next messages wait. What the work throws is answered as it would be in onText.
+    link_->moveTo(room->thread(), [self = shared_from_this(), op = std::string(op), id, work = std::move(work)] {
+        if (self->closed_)
+            return;
+        try {
+            work();
+        } catch (const ProtocolError& error) {
+            self->fail(error.code(), error.what(), op, id);
+        } catch (const std::exception& error) {
+            spdlog::error("connection {}: {} failed: {}", self->connectionId_, op, error.what());
+            self->fail(ErrorCode::InternalError, "the server could not carry out the request", op, id);
+        }
+    });
+}
+
 void Peer::handleEnterRoom(const protocol::EnterRoom& request, std::optional<std::uint32_t> id)
 {
     if (room_) {
@@ -279,28 +316,58 @@ void Peer::handleEnterRoom(const protocol::EnterRoom& request, std::optional<std
              id);
         return;
     }
-    // A room found open may close before the join reaches it: try once more.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        RoomPlacement placement = context_.directory.enter(gameVersion_, request, connectionId_);
-        if (placement.code != ErrorCode::Ok) {
-            send(protocol::JoinFailed{protocol::JoinFailureKind::Room, placement.code, placement.message}, id);
-            return;
-        }
-        if (attempt == 0)
-            leaveLobbyForRoom();
-        JoinRequest join = joinRequest(placement.created ? EntryKind::Create : EntryKind::Join, id,
-                                       request.rejoinToken);
-        join.created = placement.created;
-        JoinOutcome outcome = placement.room->join(join);
-        if (enterJoined(placement.room, outcome))
-            return;
-        if (placement.created)
-            placement.room->closeIfUnused();
-        if (outcome.code != ErrorCode::RoomClosed || attempt == 1) {
-            send(protocol::JoinFailed{protocol::JoinFailureKind::Room, outcome.code, outcome.message}, id);
+    enterRoom(request, id, 0);
+}
+
+void Peer::enterRoom(const protocol::EnterRoom& request, std::optional<std::uint32_t> id, int attempt)
+{
+    // A room is created on the caller's thread: when this request is about to create
+    // one, the connection first moves to the thread with the fewest rooms. Whoever
+    // creates the room first, the others find it and join it on its own thread.
+    std::shared_ptr<const void> claim; // held until the room is created or found
+    if (attempt == 0 && request.mode != protocol::JoinMode::JoinOnly &&
+        (request.room.empty() || isAbsent(context_.directory.find(gameVersion_, request.room)))) {
+        int quietest = 0;
+        claim = context_.directory.claimQuietestThread(link_->thread(), quietest);
+        if (quietest != link_->thread()) {
+            link_->moveTo(quietest, [self = shared_from_this(), request, id, claim] {
+                if (!self->closed_)
+                    self->createOrEnter(request, id);
+            });
             return;
         }
     }
+    createOrEnter(request, id, attempt);
+}
+
+void Peer::createOrEnter(const protocol::EnterRoom& request, std::optional<std::uint32_t> id, int attempt)
+{
+    RoomPlacement placement = context_.directory.enter(gameVersion_, request, connectionId_);
+    if (placement.code != ErrorCode::Ok) {
+        send(protocol::JoinFailed{protocol::JoinFailureKind::Room, placement.code, placement.message}, id);
+        return;
+    }
+    if (attempt == 0)
+        leaveLobbyForRoom();
+    auto room = placement.room;
+    onRoomThread(room, protocol::operationName(protocol::ClientMessage{request}), id,
+                 [this, request, id, attempt, room, created = placement.created] {
+                     JoinRequest join = joinRequest(created ? EntryKind::Create : EntryKind::Join, id,
+                                                    request.rejoinToken);
+                     join.created = created;
+                     JoinOutcome outcome = room->join(join);
+                     if (enterJoined(room, outcome))
+                         return;
+                     if (created)
+                         room->closeIfUnused();
+                     // A room found open may close before the join reaches it: try once more.
+                     if (outcome.code != ErrorCode::RoomClosed || attempt == 1) {
+                         send(protocol::JoinFailed{protocol::JoinFailureKind::Room, outcome.code, outcome.message},
+                              id);
+                         return;
+                     }
+                     createOrEnter(request, id, 1);
+                 });
 }
 
 void Peer::handleJoinRandom(const protocol::JoinRandomRoom& request, std::optional<std::uint32_t> id)
@@ -316,19 +383,28 @@ void Peer::handleJoinRandom(const protocol::JoinRandomRoom& request, std::option
              id);
         return;
     }
-    bool leftLobby = false;
-    for (const auto& room : context_.directory.candidates(gameVersion_, request)) {
-        if (!leftLobby) {
-            leaveLobbyForRoom();
-            leftLobby = true;
-        }
-        JoinOutcome outcome = room->join(joinRequest(EntryKind::Random, id, {}));
-        if (enterJoined(room, outcome))
-            return;
+    auto rooms = context_.directory.candidates(gameVersion_, request);
+    if (!rooms.empty())
+        leaveLobbyForRoom();
+    tryCandidates(std::move(rooms), 0, request.lobby.name, id);
+}
+
+// Each candidate is tried on its own thread, the connection moving from one to the next.
+void Peer::tryCandidates(std::vector<std::shared_ptr<Room>> rooms, std::size_t next, const std::string& lobby,
+                         std::optional<std::uint32_t> id)
+{
+    if (next >= rooms.size()) {
+        send(protocol::JoinFailed{protocol::JoinFailureKind::Random, ErrorCode::NoMatchFound,
+                                  "no open room of lobby \"" + lobby + "\" matches"},
+             id);
+        return;
     }
-    send(protocol::JoinFailed{protocol::JoinFailureKind::Random, ErrorCode::NoMatchFound,
-                              "no open room of lobby \"" + request.lobby.name + "\" matches"},
-         id);
+    auto room = rooms[next];
+    onRoomThread(room, "joinRandomRoom", id, [this, rooms = std::move(rooms), next, lobby, id, room]() mutable {
+        JoinOutcome outcome = room->join(joinRequest(EntryKind::Random, id, {}));
+        if (!enterJoined(room, outcome))
+            tryCandidates(std::move(rooms), next + 1, lobby, id);
+    });
 }
 
 void Peer::handleRejoin(const protocol::RejoinRoom& request, std::optional<std::uint32_t> id)
@@ -346,9 +422,11 @@ void Peer::handleRejoin(const protocol::RejoinRoom& request, std::optional<std::
         return;
     }
     leaveLobbyForRoom();
-    JoinOutcome outcome = room->join(joinRequest(EntryKind::Rejoin, id, request.rejoinToken));
-    if (!enterJoined(room, outcome))
-        send(protocol::JoinFailed{protocol::JoinFailureKind::Room, outcome.code, outcome.message}, id);
+    onRoomThread(room, "rejoinRoom", id, [this, room, token = request.rejoinToken, id] {
+        JoinOutcome outcome = room->join(joinRequest(EntryKind::Rejoin, id, token));
+        if (!enterJoined(room, outcome))
+            send(protocol::JoinFailed{protocol::JoinFailureKind::Room, outcome.code, outcome.message}, id);
+    });
 }
 
 void Peer::handleWebRpc(const protocol::WebRpc& request, std::optional<std::uint32_t> id)
@@ -372,8 +450,20 @@ void Peer::handleWebRpc(const protocol::WebRpc& request, std::optional<std::uint
     forward.body = request.parameters.is_string() ? request.parameters.get<std::string>() : request.parameters.dump();
     std::string name = request.name;
     bool queued = context_.forwarder->submit(std::move(forward), [weak, name, id](WebRpcForwarder::Answer answer) {
-        if (auto peer = weak.lock())
-            peer->completeWebRpc(name, id, std::move(answer));
+        // The answer comes on a worker thread and is carried over to the connection's. A
+        // sign-in counts at once: the connection's next call, which the worker may start
+        // before the connection's thread has taken this answer, already goes as that user.
+        auto peer = weak.lock();
+        if (!peer)
+            return;
+        std::optional<std::string> previous;
+        if (answer.signedInUser) {
+            std::lock_guard lock(peer->userMutex_);
+            previous = std::exchange(peer->user_, *answer.signedInUser);
+        }
+        peer->link_->post([peer, name, id, answer = std::move(answer), previous = std::move(previous)]() mutable {
+            peer->completeWebRpc(name, id, std::move(answer), std::move(previous));
+        });
     });
     if (!queued) {
         refusal.returnCode = ErrorCode::WebRpcBusy;
@@ -382,21 +472,17 @@ void Peer::handleWebRpc(const protocol::WebRpc& request, std::optional<std::uint
     }
 }
 
-// Runs on a web RPC worker thread.
-void Peer::completeWebRpc(const std::string& name, std::optional<std::uint32_t> id, WebRpcForwarder::Answer answer)
+void Peer::completeWebRpc(const std::string& name, std::optional<std::uint32_t> id, WebRpcForwarder::Answer answer,
+                          std::optional<std::string> previous)
 {
+    // The user signed in before is let go even when the connection closed meanwhile: its
+    // close may have seen the new user already.
+    if (previous && !previous->empty() && (closed_ || !answer.signedInUser || *previous != *answer.signedInUser))
+        context_.signIns.signOut(*previous, this);
     if (closed_)
         return;
     if (answer.signedInUser) {
         const std::string& user = *answer.signedInUser;
-        std::string previous;
-        {
-            std::lock_guard lock(userMutex_);
-            previous = user_;
-            user_ = user;
-        }
-        if (!previous.empty() && previous != user)
-            context_.signIns.signOut(previous, this);
         if (auto other = context_.signIns.signIn(user, shared_from_this()))
             other->signedInElsewhere(user);
         spdlog::info("connection {} signed in as a user", connectionId_);

@@ -8,10 +8,12 @@
 #include "realtime/server/ServerContext.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace realtime {
 
@@ -19,8 +21,10 @@ class Room;
 
 // The protocol side of one client connection: it reads the client's messages,
 // checks them, and carries them out against the lobbies, its room and the web RPC
-// forwarder. The transport calls onText/onClosed one at a time; rooms and web RPC
-// workers reach it from their own threads through deliver and the sign-in calls.
+// forwarder. It runs on its connection's thread; before it joins a room, the
+// connection moves to the room's thread, so that it calls its room directly and the
+// room delivers to it directly. Web RPC answers, pushed answers and sign-ins elsewhere
+// come from other threads and are carried over with PeerLink::post.
 class Peer : public ConnectionHandler, public RoomMember, public std::enable_shared_from_this<Peer> {
 public:
     Peer(ServerContext& context, std::shared_ptr<PeerLink> link, std::string connectionId);
@@ -30,26 +34,36 @@ public:
     // Closes the connection unless it has said hello within the limits' hello timeout.
     // Called once, right after the connection is accepted.
     void startHelloDeadline();
-    void deliver(std::shared_ptr<const std::string> text, protocol::Delivery delivery) override;
+    void deliver(const SharedFrame& frame, protocol::Delivery delivery) override;
 
     void send(const protocol::ServerMessage& message, std::optional<std::uint32_t> id = std::nullopt);
-    // Pushes a web RPC answer that no request asked for ("n_logout", "n_gamemaintanance").
+    // Pushes a web RPC answer that no request asked for. Callable from any thread.
     void pushAnswer(const std::string& name, const std::string& answerText);
 
     const std::string& connectionId() const { return connectionId_; }
     std::string signedInUser() const;
     // Another connection signed in as `user`: this one is no longer vouched for and is
-    // told with "n_logout".
+    // told with the formatter's answer for it.
     void signedInElsewhere(const std::string& user);
 
 private:
     void handle(const protocol::ClientEnvelope& envelope);
     void handleHello(const protocol::Hello& hello, std::optional<std::uint32_t> id);
     void handleEnterRoom(const protocol::EnterRoom& request, std::optional<std::uint32_t> id);
+    void enterRoom(const protocol::EnterRoom& request, std::optional<std::uint32_t> id, int attempt);
+    void createOrEnter(const protocol::EnterRoom& request, std::optional<std::uint32_t> id, int attempt = 0);
     void handleJoinRandom(const protocol::JoinRandomRoom& request, std::optional<std::uint32_t> id);
+    void tryCandidates(std::vector<std::shared_ptr<Room>> rooms, std::size_t next, const std::string& lobby,
+                       std::optional<std::uint32_t> id);
+    // Runs `work` on the room's thread, moving the connection there first if need be.
+    void onRoomThread(const std::shared_ptr<Room>& room, std::string_view op, std::optional<std::uint32_t> id,
+                      std::function<void()> work);
     void handleRejoin(const protocol::RejoinRoom& request, std::optional<std::uint32_t> id);
     void handleWebRpc(const protocol::WebRpc& request, std::optional<std::uint32_t> id);
-    void completeWebRpc(const std::string& name, std::optional<std::uint32_t> id, WebRpcForwarder::Answer answer);
+    // `previous` is the user the connection was signed in as before the answer's sign-in
+    // (none when the answer signs no one in).
+    void completeWebRpc(const std::string& name, std::optional<std::uint32_t> id, WebRpcForwarder::Answer answer,
+                        std::optional<std::string> previous);
     JoinRequest joinRequest(EntryKind kind, std::optional<std::uint32_t> id, std::string rejoinToken) const;
     bool enterJoined(const std::shared_ptr<Room>& room, const JoinOutcome& outcome);
     void leaveLobbyForRoom();

@@ -22,11 +22,19 @@
 // plugin. Through its PluginHost it sends events (sender 0) to all actors or to chosen
 // ones, sets room properties and runs timers.
 //
-// Threading: every callback of one room, every timer task and every posted task run
-// one at a time under the room's lock, on one of the server's I/O threads. A plugin
-// therefore needs no locks of its own, and may call its host freely from inside
-// those calls. From any other thread it must go through PluginHost::post.
-// Callbacks must not block: the thread serves other rooms too.
+// Threading: a room lives on one of the server's I/O threads, the room's thread, with
+// the connections of its members. Every callback of its plugin, every timer task and
+// every posted task runs on that thread, one at a time; the room takes no lock. A
+// plugin therefore needs no locks for its own state and may call its host freely from
+// inside those calls. onCreate may run on the thread that opens the room, before
+// anything else can reach it; all later calls run on the room's thread.
+//
+// From any other thread (an HTTP answer, a worker, a service shared by all rooms) the
+// plugin must not touch its host or its own state: it goes through PluginHost::post or
+// poster(), which carry the work over to the room's thread. Something shared by
+// several rooms is called from several threads at once and must be thread-safe
+// itself. Callbacks must not block: the thread serves other rooms and their
+// connections too.
 //
 //     class TablePlugin : public realtime::Plugin {
 //     public:
@@ -84,11 +92,11 @@ public:
     // Sends an event with sender 0.
     virtual void sendEvent(std::uint8_t code, const Json& content, const EventTargets& targets,
                            protocol::Delivery delivery = protocol::Delivery::Reliable) = 0;
-    // Timers stop by themselves when the room closes.
+    // Timers run on the room's thread and stop by themselves when the room closes.
     virtual TimerId startTimer(std::chrono::milliseconds delay, std::function<void()> task,
                                TimerRepeat repeat = TimerRepeat::Once) = 0;
     virtual void stopTimer(TimerId id) = 0;
-    // Runs `task` under the room's lock soon; callable from any thread. Dropped when the
+    // Runs `task` on the room's thread soon; callable from any thread. Dropped when the
     // room has closed by then.
     virtual void post(std::function<void()> task) = 0;
     // The same as post, as a handle that may outlive the room: work that completes on

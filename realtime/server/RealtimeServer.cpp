@@ -1,6 +1,7 @@
 #include "realtime/server/RealtimeServer.h"
 
 #include "realtime/server/AdminEndpoint.h"
+#include "realtime/server/ClockedIoThreads.h"
 #include "realtime/server/ConnectionRegistry.h"
 #include "realtime/server/LobbyDirectory.h"
 #include "realtime/server/Peer.h"
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <optional>
+#include <stdexcept>
 
 namespace realtime {
 
@@ -33,6 +35,7 @@ struct RealtimeServer::State {
     WebSocketServer transport;
     ConnectionRegistry connections;
     SignInRegistry signIns;
+    std::unique_ptr<ClockedIoThreads> clockedThreads;
     std::optional<LobbyDirectory> directory;
     std::unique_ptr<WebRpcForwarder> forwarder;
     std::optional<ServerContext> context;
@@ -56,8 +59,12 @@ void RealtimeServer::start()
 {
     State& state = *state_;
     const auto& settings = state.settings;
-    Scheduler& rooms = settings.roomScheduler ? *settings.roomScheduler : state.transport.scheduler();
-    state.directory.emplace(rooms, settings.limits);
+    IoThreads* rooms = &state.transport.threads();
+    if (settings.roomScheduler) {
+        state.clockedThreads = std::make_unique<ClockedIoThreads>(*rooms, *settings.roomScheduler);
+        rooms = state.clockedThreads.get();
+    }
+    state.directory.emplace(*rooms, settings.limits);
     if (!settings.webRpcBaseUrl.empty()) {
         WebRpcSettings webRpc;
         webRpc.baseUrl = settings.webRpcBaseUrl;
@@ -75,7 +82,8 @@ void RealtimeServer::start()
                          settings.webRpcBaseUrl);
     }
     state.context.emplace(ServerContext{state.transport.scheduler(), *state.directory, state.connections,
-                                        state.signIns, state.forwarder.get(), settings.limits});
+                                        state.signIns, state.forwarder.get(), settings.limits,
+                                        settings.answers.get()});
     state.port = state.transport.start([&state](std::shared_ptr<PeerLink> link) -> std::shared_ptr<ConnectionHandler> {
         if (state.connections.count() >= state.context->limits.maxConnections) {
             spdlog::warn("refused a connection from {}: {} connections are open", link->remoteAddress(),
@@ -94,7 +102,7 @@ void RealtimeServer::start()
         } else {
             state.admin = std::make_unique<AdminEndpoint>(
                 settings.secrets.operatorToken,
-                [this](const MaintenanceNotice& notice) { return announceMaintenance(notice); });
+                [this](const Json& notice) { return announceMaintenance(notice); });
             state.adminPort = state.admin->start(static_cast<std::uint16_t>(settings.adminPort));
         }
     }
@@ -126,12 +134,15 @@ std::uint16_t RealtimeServer::adminPort() const
     return state_->adminPort;
 }
 
-std::size_t RealtimeServer::announceMaintenance(const MaintenanceNotice& notice)
+std::size_t RealtimeServer::announceMaintenance(const Json& notice)
 {
-    std::string answer = pushed_answers::maintenance(notice);
+    const auto& formatter = state_->settings.answers;
+    if (!formatter)
+        throw std::invalid_argument("this server has no texts for pushed answers");
+    PushedAnswer answer = formatter->maintenance(notice);
     auto peers = state_->connections.all();
     for (const auto& peer : peers)
-        peer->pushAnswer(pushed_answers::MaintenanceName, answer);
+        peer->pushAnswer(answer.name, answer.text);
     return peers.size();
 }
 

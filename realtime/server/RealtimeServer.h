@@ -3,7 +3,8 @@
 #include "realtime/protocol/ErrorCode.h"
 #include "realtime/protocol/RoomOptions.h"
 #include "realtime/protocol/TypedLobby.h"
-#include "realtime/server/PushedAnswers.h"
+#include "realtime/protocol/Json.h"
+#include "realtime/server/PushedAnswerFormatter.h"
 #include "realtime/server/Scheduler.h"
 #include "realtime/server/SecretSettings.h"
 #include "realtime/server/ServerLimits.h"
@@ -28,9 +29,14 @@ struct RealtimeServerSettings {
     // The operator's loopback endpoint: -1 for none, 0 for any free port. It needs an
     // operator token.
     int adminPort = -1;
-    // Runs the rooms' timers and posted tasks (plugin timers, time-to-live rules); null:
-    // the server's I/O threads. Tests pass a virtual clock. Must outlive the server.
+    // The clock of the rooms' timers and posted tasks (plugin timers, time-to-live
+    // rules); null: the I/O threads' own. Tests pass a virtual clock; the tasks still run
+    // on their rooms' threads. Must outlive the server.
     Scheduler* roomScheduler = nullptr;
+    // The game's texts for the answers the server pushes on its own (a sign-in elsewhere,
+    // an operator's notice). Null: a connection whose user signs in elsewhere is no longer
+    // vouched for but is told nothing, and operator notices are refused.
+    std::shared_ptr<const PushedAnswerFormatter> answers;
 };
 
 // A room the server opens by itself, e.g. so that a table always has a room open for
@@ -74,8 +80,10 @@ public:
     // 0 when the admin endpoint does not run.
     std::uint16_t adminPort() const;
 
-    // Pushes "n_gamemaintanance" to every connection; returns how many were told.
-    std::size_t announceMaintenance(const MaintenanceNotice& notice);
+    // Pushes the answer the formatter writes for `notice` to every connection; returns
+    // how many were told. Throws std::invalid_argument when the formatter refuses the
+    // notice or the server has none.
+    std::size_t announceMaintenance(const Json& notice);
     std::size_t connectionCount() const;
     std::size_t roomCount() const;
     // Only after start().

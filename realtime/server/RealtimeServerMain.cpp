@@ -32,7 +32,9 @@ int main(int argc, char** argv)
     int webRpcTimeoutMs = 10000;
     app.add_option("--bind", settings.transport.bindAddress, "address to listen on")->capture_default_str();
     app.add_option("--port", settings.transport.port, "port to listen on (0: any free port)")->capture_default_str();
-    app.add_option("--threads", settings.transport.threads, "I/O threads")->capture_default_str()->check(CLI::Range(1, 64));
+    app.add_option("--threads", settings.transport.threads, "I/O threads, each with its own event loop (0: one per core)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 256));
     app.add_option("--tls-cert", settings.transport.certificateFile, "PEM certificate chain; with --tls-key turns TLS on")
         ->check(CLI::ExistingFile);
     app.add_option("--tls-key", settings.transport.privateKeyFile, "PEM private key")->check(CLI::ExistingFile);

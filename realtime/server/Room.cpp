@@ -11,18 +11,17 @@ namespace realtime {
 
 namespace {
 
-std::shared_ptr<const std::string> encode(const protocol::ServerMessage& message,
-                                          std::optional<std::uint32_t> id = std::nullopt)
+SharedFrame encode(const protocol::ServerMessage& message, std::optional<std::uint32_t> id = std::nullopt)
 {
-    return std::make_shared<const std::string>(protocol::serialize(message, id));
+    return OutgoingFrame::text(protocol::serialize(message, id));
 }
 
 } // namespace
 
 Room::Room(std::string name, TypedLobby lobby, RoomOptions options, std::uint64_t sequence, Scheduler& scheduler,
-           const ServerLimits& limits, ClosedHandler onClosed)
+           const ServerLimits& limits, ClosedHandler onClosed, int thread)
     : name_(std::move(name)), lobby_(std::move(lobby)), options_(std::move(options)), sequence_(sequence),
-      scheduler_(scheduler), limits_(limits), onClosed_(std::move(onClosed))
+      scheduler_(scheduler), limits_(limits), onClosed_(std::move(onClosed)), thread_(thread)
 {
     options_.emptyRoomTtl = std::min(options_.emptyRoomTtl, limits_.maxEmptyRoomTtl);
     properties_ = options_.customProperties.is_object() ? options_.customProperties : Json::object();
@@ -39,38 +38,27 @@ Room::Room(std::string name, TypedLobby lobby, RoomOptions options, std::uint64_
 // destroyed after close() or when the whole server goes down.
 Room::~Room() = default;
 
-template <class Work> auto Room::locked(Work&& work)
+template <class Work> auto Room::guarded(Work&& work)
 {
-    std::unique_lock lock(mutex_);
-    auto deliver = [&] {
-        std::vector<Delivery> outbox;
-        outbox.swap(outbox_);
-        std::vector<std::function<void()>> actions;
-        actions.swap(afterUnlock_);
-        // Taking the delivery lock before releasing the room lock keeps deliveries in
-        // the order of the calls that made them, while the next call already runs.
-        std::unique_lock delivering(deliveryMutex_);
-        lock.unlock();
-        for (Delivery& item : outbox)
-            if (auto member = item.member.lock())
-                member->deliver(std::move(item.text), item.delivery);
-        delivering.unlock();
-        for (auto& action : actions)
-            action();
-    };
-    if constexpr (std::is_void_v<decltype(work())>) {
-        work();
-        deliver();
-    } else {
-        auto result = work();
-        deliver();
-        return result;
-    }
+    struct Depth {
+        Room& room;
+        explicit Depth(Room& r) : room(r) { ++room.depth_; }
+        ~Depth()
+        {
+            if (--room.depth_ > 0)
+                return;
+            std::vector<std::function<void()>> actions;
+            actions.swap(room.afterwards_);
+            for (auto& action : actions)
+                action();
+        }
+    } depth(*this);
+    return work();
 }
 
 ErrorCode Room::open(std::string& problem)
 {
-    return locked([&] {
+    return guarded([&] {
         heldByServer_ = held_;
         if (properties_.size() > limits_.maxPropertyKeys) {
             problem = "a room has at most " + std::to_string(limits_.maxPropertyKeys) + " properties; " +
@@ -107,7 +95,7 @@ ErrorCode Room::open(std::string& problem)
 
 JoinOutcome Room::join(const JoinRequest& request)
 {
-    return locked([&]() -> JoinOutcome {
+    return guarded([&]() -> JoinOutcome {
         if (closed_)
             return {ErrorCode::RoomClosed, "room \"" + name_ + "\" has closed", 0};
 
@@ -181,7 +169,7 @@ JoinOutcome Room::join(const JoinRequest& request)
         // The cache is bounded in bytes well below the joiner's send queue, so that the
         // whole replay fits in it at once.
         for (const CachedEvent& cached : cache_)
-            deliverTo(*match, cached.text);
+            deliverTo(*match, cached.frame);
 
         spdlog::debug("room \"{}\": actor {} {}", name_, match->number, rejoined ? "rejoined" : "joined");
         if (plugin_)
@@ -195,7 +183,7 @@ JoinOutcome Room::join(const JoinRequest& request)
 
 void Room::leave(int actor, protocol::LeaveMode mode, std::optional<std::uint32_t> requestId)
 {
-    locked([&] {
+    guarded([&] {
         auto it = actors_.find(actor);
         if (it == actors_.end() || it->second.inactive)
             return;
@@ -210,7 +198,7 @@ void Room::leave(int actor, protocol::LeaveMode mode, std::optional<std::uint32_
 
 void Room::drop(int actor)
 {
-    locked([&] {
+    guarded([&] {
         auto it = actors_.find(actor);
         if (it == actors_.end() || it->second.inactive)
             return;
@@ -237,7 +225,7 @@ void Room::raiseEvent(int actor, const protocol::RaiseEvent& event)
             throw ProtocolError(ErrorCode::InvalidArgument,
                                 "in a room with a plugin, events go to the plugin alone and are not cached");
     }
-    locked([&] {
+    guarded([&] {
         auto sender = actors_.find(actor);
         if (closed_ || sender == actors_.end() || sender->second.inactive)
             return;
@@ -271,7 +259,7 @@ void Room::raiseEvent(int actor, const protocol::RaiseEvent& event)
 
 void Room::remoteCall(int actor, const protocol::RemoteCall& call)
 {
-    locked([&] {
+    guarded([&] {
         auto sender = actors_.find(actor);
         if (closed_ || sender == actors_.end() || sender->second.inactive)
             return;
@@ -282,7 +270,7 @@ void Room::remoteCall(int actor, const protocol::RemoteCall& call)
 
 ErrorCode Room::setActorProperties(int actor, const Json& changes, std::optional<std::uint32_t> requestId)
 {
-    return locked([&] {
+    return guarded([&] {
         auto it = actors_.find(actor);
         if (closed_ || it == actors_.end() || it->second.inactive)
             return ErrorCode::NotInRoom;
@@ -300,7 +288,7 @@ ErrorCode Room::setRoomPropertiesFrom(int actor, const Json& changes)
     if (plugin_)
         throw ProtocolError(ErrorCode::InvalidArgument,
                             "in a room with a plugin, only the plugin sets room properties after creation");
-    return locked([&] {
+    return guarded([&] {
         auto it = actors_.find(actor);
         if (closed_ || it == actors_.end() || it->second.inactive)
             return ErrorCode::NotInRoom;
@@ -314,7 +302,7 @@ ErrorCode Room::setRoomPropertiesFrom(int actor, const Json& changes)
 
 void Room::closeIfUnused()
 {
-    locked([&] {
+    guarded([&] {
         if (!closed_ && !everJoined_ && !held_)
             close();
     });
@@ -404,7 +392,7 @@ void Room::post(std::function<void()> task)
 {
     scheduler_.post([weak = weak_from_this(), task = std::move(task)] {
         if (auto room = weak.lock())
-            room->locked([&] {
+            room->guarded([&] {
                 if (!room->closed_)
                     room->callPlugin("posted task", task);
             });
@@ -427,7 +415,7 @@ void Room::armPluginTimer(TimerId id)
     auto scheduledId = std::make_shared<TimerId>(0);
     timer.scheduled = scheduler_.schedule(timer.delay, [weak = weak_from_this(), id, scheduledId] {
         if (auto room = weak.lock())
-            room->locked([&] { room->runPluginTimer(id, *scheduledId); });
+            room->guarded([&] { room->runPluginTimer(id, *scheduledId); });
     });
     *scheduledId = timer.scheduled;
 }
@@ -446,17 +434,19 @@ void Room::runPluginTimer(TimerId id, TimerId scheduled)
     callPlugin("timer", task);
 }
 
-void Room::deliverTo(const Actor& actor, const std::shared_ptr<const std::string>& text, protocol::Delivery delivery)
+void Room::deliverTo(const Actor& actor, const SharedFrame& frame, protocol::Delivery delivery)
 {
-    if (!actor.inactive)
-        outbox_.push_back({actor.member, text, delivery});
+    if (actor.inactive)
+        return;
+    if (auto member = actor.member.lock())
+        member->deliver(frame, delivery);
 }
 
-void Room::deliverToActive(const std::shared_ptr<const std::string>& text, int except, protocol::Delivery delivery)
+void Room::deliverToActive(const SharedFrame& frame, int except, protocol::Delivery delivery)
 {
     for (const auto& [number, actor] : actors_)
-        if (number != except && !actor.inactive)
-            outbox_.push_back({actor.member, text, delivery});
+        if (number != except)
+            deliverTo(actor, frame, delivery);
 }
 
 ActorInfo Room::infoOf(const Actor& actor) const
@@ -484,7 +474,7 @@ void Room::deactivate(Actor& actor)
         actor.expiryTimer = scheduler_.schedule(std::chrono::milliseconds(options_.playerTtl),
                                                 [weak = weak_from_this(), number, scheduledId] {
                                                     if (auto room = weak.lock())
-                                                        room->locked([&] { room->expireActor(number, *scheduledId); });
+                                                        room->guarded([&] { room->expireActor(number, *scheduledId); });
                                                 });
         *scheduledId = actor.expiryTimer;
     }
@@ -528,7 +518,7 @@ void Room::afterActorLeft()
     if (options_.emptyRoomTtl > 0) {
         emptyTimer_ = scheduler_.schedule(std::chrono::milliseconds(options_.emptyRoomTtl), [weak = weak_from_this()] {
             if (auto room = weak.lock())
-                room->locked([&] {
+                room->guarded([&] {
                     room->emptyTimer_ = 0;
                     room->maybeClose();
                 });
@@ -571,7 +561,7 @@ void Room::close()
         listing_.closed = true;
     }
     if (onClosed_)
-        afterUnlock_.push_back([weak = weak_from_this(), handler = onClosed_] {
+        afterwards_.push_back([weak = weak_from_this(), handler = onClosed_] {
             if (auto room = weak.lock())
                 handler(*room);
         });
@@ -603,12 +593,12 @@ std::size_t Room::cacheByteBound() const
 
 void Room::addToCache(CachedEvent event)
 {
-    cacheBytes_ += event.text->size();
+    cacheBytes_ += event.frame->size();
     cache_.push_back(std::move(event));
     std::size_t drop = 0;
     std::size_t bytes = cacheBytes_;
     while (drop < cache_.size() && (cache_.size() - drop > limits_.maxCachedEvents || bytes > cacheByteBound()))
-        bytes -= cache_[drop++].text->size();
+        bytes -= cache_[drop++].frame->size();
     if (drop == 0)
         return;
     cache_.erase(cache_.begin(), cache_.begin() + static_cast<std::ptrdiff_t>(drop));
@@ -620,7 +610,7 @@ template <class Predicate> void Room::forgetCached(Predicate predicate)
     std::erase_if(cache_, [&](const CachedEvent& cached) {
         if (!predicate(cached))
             return false;
-        cacheBytes_ -= cached.text->size();
+        cacheBytes_ -= cached.frame->size();
         return true;
     });
 }

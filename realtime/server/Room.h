@@ -51,15 +51,17 @@ struct RoomListing {
 };
 
 // One room: its actors (numbered from 1, never reused), properties, event cache,
-// time-to-live rules and plugin. Every public call is serialized by the room's lock;
-// the messages a call produces are delivered after the lock is released, in the
-// order the calls were made.
+// time-to-live rules and plugin. A room lives on one thread, the I/O thread that
+// thread() names, together with its members' connections: every public call but
+// listing, isClosed, name, thread and options is made there, and takes no lock. Its
+// scheduler runs its timers and posted tasks on that thread too. The messages a call
+// produces are handed to the members at once, in the order they are made.
 class Room : public PluginHost, public std::enable_shared_from_this<Room> {
 public:
     using ClosedHandler = std::function<void(const Room&)>;
 
     Room(std::string name, TypedLobby lobby, RoomOptions options, std::uint64_t sequence, Scheduler& scheduler,
-         const ServerLimits& limits, ClosedHandler onClosed);
+         const ServerLimits& limits, ClosedHandler onClosed, int thread = 0);
     ~Room() override;
 
     // Loads the plugin the options name and calls its onCreate. A room whose plugin
@@ -88,8 +90,9 @@ public:
     RoomListing listing() const;
     const std::string& name() const { return name_; }
     bool isClosed() const;
+    int thread() const { return thread_; }
 
-    // PluginHost, called under the room's lock.
+    // PluginHost, called on the room's thread.
     const std::string& roomName() const override { return name_; }
     const TypedLobby& lobby() const override { return lobby_; }
     const RoomOptions& options() const override { return options_; }
@@ -118,12 +121,7 @@ private:
     struct CachedEvent {
         int sender = 0;
         std::uint8_t code = 0;
-        std::shared_ptr<const std::string> text;
-    };
-    struct Delivery {
-        std::weak_ptr<RoomMember> member;
-        std::shared_ptr<const std::string> text;
-        protocol::Delivery delivery;
+        SharedFrame frame;
     };
     struct PluginTimer {
         TimerId scheduled = 0;
@@ -132,12 +130,13 @@ private:
         std::function<void()> task;
     };
 
-    // Runs `work` under the lock, then delivers what it queued, in call order.
-    template <class Work> auto locked(Work&& work);
+    // Runs `work`, then what it left for after it (the closed handler, which reaches
+    // outside the room).
+    template <class Work> auto guarded(Work&& work);
 
-    void deliverTo(const Actor& actor, const std::shared_ptr<const std::string>& text,
+    void deliverTo(const Actor& actor, const SharedFrame& frame,
                    protocol::Delivery delivery = protocol::Delivery::Reliable);
-    void deliverToActive(const std::shared_ptr<const std::string>& text, int except = -1,
+    void deliverToActive(const SharedFrame& frame, int except = -1,
                          protocol::Delivery delivery = protocol::Delivery::Reliable);
     ActorInfo infoOf(const Actor& actor) const;
     int activeCount() const;
@@ -164,11 +163,10 @@ private:
     Scheduler& scheduler_;
     const ServerLimits limits_;
     ClosedHandler onClosed_;
+    const int thread_;
 
-    mutable std::mutex mutex_;
-    std::mutex deliveryMutex_;
-    std::vector<Delivery> outbox_;
-    std::vector<std::function<void()>> afterUnlock_;
+    std::vector<std::function<void()>> afterwards_;
+    int depth_ = 0; // guarded calls under way; afterwards_ runs when the outermost ends
     std::map<int, Actor> actors_;
     Json properties_ = Json::object();
     int nextActor_ = 1;
@@ -184,7 +182,8 @@ private:
     std::map<TimerId, PluginTimer> pluginTimers_;
     TimerId nextPluginTimer_ = 1;
 
-    mutable std::mutex listingMutex_; // a leaf lock: nothing else is taken under it
+    // A leaf lock: matchmaking reads the listing from other threads.
+    mutable std::mutex listingMutex_;
     RoomListing listing_;
 };
 

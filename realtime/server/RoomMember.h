@@ -1,17 +1,16 @@
 #pragma once
 
 #include "realtime/protocol/ClientMessages.h"
-
-#include <memory>
-#include <string>
+#include "realtime/server/OutgoingFrame.h"
 
 namespace realtime {
 
-// How a room reaches the connection behind one of its actors. Thread-safe.
+// How a room reaches the connection behind one of its actors. Called on the room's
+// thread, which is the connection's thread while it is in the room.
 class RoomMember {
 public:
     virtual ~RoomMember() = default;
-    virtual void deliver(std::shared_ptr<const std::string> text, protocol::Delivery delivery) = 0;
+    virtual void deliver(const SharedFrame& frame, protocol::Delivery delivery) = 0;
 };
 
 } // namespace realtime

@@ -1,35 +1,53 @@
 // Asio under C++20 on g++ 12 needs <utility> before any Asio header.
 #include <utility>
 
+// g++ 12 takes an optional in Beast's HTTP parser for uninitialized once it is inlined
+// here (a false alarm in Boost 1.74); only this file instantiates that parser.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "realtime/server/WebSocketServer.h"
+
+#include "realtime/server/ClientFrameDecoder.h"
+#include "realtime/server/OutgoingQueue.h"
+#include "realtime/server/WebSocketHandshake.h"
 
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
+#include <boost/beast/http.hpp>
 #include <spdlog/spdlog.h>
 
 #include <atomic>
-#include <deque>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include <unistd.h>
+
 namespace realtime {
 
 namespace net = boost::asio;
 namespace beast = boost::beast;
-namespace websocket = beast::websocket;
+namespace http = beast::http;
 namespace ssl = net::ssl;
 using tcp = net::ip::tcp;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
+
+constexpr std::uint16_t NormalClosure = 1000;
+constexpr std::uint16_t PolicyViolation = 1008;
+constexpr std::uint16_t UnsupportedData = 1003;
+constexpr std::size_t ReadChunk = 16 * 1024;
+constexpr auto HandshakeTimeout = std::chrono::seconds(10);
+// How long a close frame waits for the client's answer before the socket is closed.
+constexpr auto CloseTimeout = std::chrono::seconds(5);
 
 class AsioScheduler : public Scheduler {
 public:
@@ -40,7 +58,7 @@ public:
     TimerId schedule(std::chrono::milliseconds delay, std::function<void()> task) override
     {
         TimerId id = next_++;
-        auto timer = std::make_shared<net::steady_timer>(net::make_strand(io_), delay);
+        auto timer = std::make_shared<net::steady_timer>(io_, delay);
         {
             std::lock_guard lock(mutex_);
             // While the server stops nothing new is armed, so that the I/O threads
@@ -71,7 +89,7 @@ public:
             return;
         auto timer = it->second;
         timers_.erase(it);
-        net::post(timer->get_executor(), [timer] { timer->cancel(); });
+        net::post(io_, [timer] { timer->cancel(); });
     }
 
     void post(std::function<void()> task) override { net::post(io_, std::move(task)); }
@@ -81,7 +99,7 @@ public:
         std::lock_guard lock(mutex_);
         stopping_ = true;
         for (auto& [id, timer] : timers_)
-            net::post(timer->get_executor(), [timer = timer] { timer->cancel(); });
+            net::post(io_, [timer = timer] { timer->cancel(); });
         timers_.clear();
     }
 
@@ -92,8 +110,6 @@ private:
     bool stopping_ = false;
     std::unordered_map<TimerId, std::shared_ptr<net::steady_timer>> timers_;
 };
-
-using Strand = net::strand<net::io_context::executor_type>;
 
 // How many connections each remote address holds, against one limit. Thread-safe.
 class AddressLimit {
@@ -139,180 +155,387 @@ private:
 class SessionBase {
 public:
     virtual ~SessionBase() = default;
+    // On the session's thread, once per turn in which it was sent something.
+    virtual void flush() = 0;
+    // Any thread: closes the socket at once.
     virtual void shutdown() = 0;
 };
 
-template <class Socket> class Session : public PeerLink,
-                                        public SessionBase,
-                                        public std::enable_shared_from_this<Session<Socket>> {
+class Loop;
+
+// Which loop the calling thread runs; null on other threads.
+thread_local Loop* currentLoop = nullptr;
+
+// One I/O thread: its event loop, its timers, and the connections that were sent
+// something in the turn under way, written when the turn ends.
+class Loop {
 public:
-    template <class... Args>
-    Session(Strand strand, const WebSocketServerSettings& settings, WebSocketServer::AcceptHandler& onAccept,
-            std::atomic<int>& liveSessions, std::shared_ptr<const void> addressSlot, std::string remote,
-            Args&&... args)
-        : strand_(std::move(strand)), ws_(std::forward<Args>(args)...), settings_(settings), onAccept_(onAccept), liveSessions_(liveSessions),
-          addressSlot_(std::move(addressSlot)), remote_(std::move(remote))
+    Loop(const void* owner, int index) : owner(owner), index(index), io(1), scheduler(io) {}
+
+    // Called on this loop's thread; the session is written when the turn ends.
+    void markDirty(std::shared_ptr<SessionBase> session) { dirty_.push_back(std::move(session)); }
+
+    // Writes every connection that was sent something since the last call, and those
+    // that writing sends something in turn (a connection that fails while it is written
+    // leaves its room, whose other members hear of it): nothing waits for the next turn.
+    void flush()
     {
-        ++liveSessions_;
+        pressed_ = false;
+        while (!dirty_.empty()) {
+            flushing_.swap(dirty_);
+            for (auto& session : flushing_)
+                session->flush();
+            flushing_.clear();
+        }
     }
 
-    ~Session() override { --liveSessions_; }
+    static bool runsOn(const Loop* loop) { return currentLoop == loop; }
 
+    const void* const owner;
+    const int index;
+    net::io_context io;
+    AsioScheduler scheduler;
+    std::thread thread;
+
+    // A connection's queue has grown large within this turn: the turn ends after the
+    // handler under way, so that a burst reaches the socket before it fills the queue.
+    void press() { pressed_ = true; }
+    bool pressed() const { return pressed_; }
+
+private:
+    std::vector<std::shared_ptr<SessionBase>> dirty_;
+    std::vector<std::shared_ptr<SessionBase>> flushing_;
+    bool pressed_ = false;
+};
+
+// A turn of a loop runs what is ready, up to this many handlers, before it writes: the
+// busier the thread, the more frames each connection's one write carries.
+constexpr int MaxHandlersPerTurn = 256;
+
+// An exception that escapes a handler (a connection's, a room's timer, a plugin's task)
+// leaves run() on this thread only; it is logged and the thread goes back to work, as
+// Asio allows without a restart(). run() returns normally once the server stops.
+void runIoThread(Loop& loop)
+{
+    currentLoop = &loop;
+    while (true) {
+        try {
+            // Waits for one handler, runs whatever else is ready by then (new reads
+            // included), then writes what all of them queued.
+            while (loop.io.run_one() > 0) {
+                for (int handled = 1; handled < MaxHandlersPerTurn && !loop.pressed() && loop.io.poll_one() > 0;
+                     ++handled) {
+                }
+                loop.flush();
+            }
+            return;
+        } catch (const std::exception& error) {
+            spdlog::error("an I/O thread caught an exception and goes on: {}", error.what());
+        } catch (...) {
+            spdlog::error("an I/O thread caught an exception and goes on");
+        }
+    }
+}
+
+struct SessionShared {
+    const WebSocketServerSettings& settings;
+    WebSocketServer::AcceptHandler& onAccept;
+    std::atomic<int>& liveSessions;
+    std::vector<std::unique_ptr<Loop>>& loops;
+};
+
+using PlainStream = tcp::socket;
+using TlsStream = ssl::stream<tcp::socket>;
+
+// One connection. Everything but post, thread and shutdown runs on the thread of the
+// loop that serves it: no lock is taken on the way a frame is read, handled and its
+// answers queued and written.
+template <class Stream> class Session : public PeerLink,
+                                        public SessionBase,
+                                        public std::enable_shared_from_this<Session<Stream>> {
+public:
+    static constexpr bool UsesTls = std::is_same_v<Stream, TlsStream>;
+
+    template <class... Args>
+    Session(SessionShared shared, Loop& loop, std::shared_ptr<const void> addressSlot, std::string remote,
+            Args&&... args)
+        : shared_(shared), loop_(&loop), thread_(loop.index), home_(loop.io.get_executor()),
+          stream_(std::forward<Args>(args)...), addressSlot_(std::move(addressSlot)), remote_(std::move(remote)),
+          decoder_(shared.settings.maxMessageBytes),
+          queue_(shared.settings.sendQueueSoftBytes, shared.settings.sendQueueHardBytes), inboxHome_(&loop)
+    {
+        ++shared_.liveSessions;
+    }
+
+    ~Session() override { --shared_.liveSessions; }
+
+    // On the session's thread.
     void run()
     {
-        net::dispatch(ws_.get_executor(), [self = this->shared_from_this()] { self->handshake(); });
+        startedAt_ = lastHeard_ = SteadyClock::now();
+        timer_.emplace(loop_.load()->io);
+        armTimer();
+        if constexpr (UsesTls) {
+            stream_.async_handshake(ssl::stream_base::server,
+                                    net::bind_executor(home_, [self = this->shared_from_this()](
+                                                                  const beast::error_code& error) {
+                                        if (self->closed_)
+                                            return;
+                                        if (error) {
+                                            spdlog::info("connection from {}: TLS handshake failed: {}",
+                                                         self->remote_, error.message());
+                                            return self->teardown();
+                                        }
+                                        self->readUpgrade();
+                                    }));
+        } else {
+            readUpgrade();
+        }
     }
 
-    void send(std::shared_ptr<const std::string> text, protocol::Delivery delivery) override
+    // ------------------------------------------------------------------ PeerLink
+
+    void send(SharedFrame frame, protocol::Delivery delivery) override
     {
-        bool startWriting = false;
-        bool overflow = false;
-        {
-            std::lock_guard lock(mutex_);
-            if (closing_)
-                return;
-            if (delivery == protocol::Delivery::Unreliable && queuedBytes_ > settings_.sendQueueSoftBytes)
-                return;
-            if (queuedBytes_ + text->size() <= settings_.sendQueueHardBytes) {
-                queuedBytes_ += text->size();
-                queue_.push_back(std::move(text));
-                startWriting = !writing_;
-                writing_ = true;
-            } else {
-                overflow = true;
-            }
+        if (!Loop::runsOn(loop_.load(std::memory_order_relaxed))) {
+            post([self = this->shared_from_this(), frame = std::move(frame), delivery]() mutable {
+                self->send(std::move(frame), delivery);
+            });
+            return;
         }
-        if (overflow) {
-            spdlog::warn("connection from {}: cut off, it does not read what it is sent", remote_);
-            // A client that does not read takes no close frame either: the write in flight
-            // would never end and the close would wait behind it, holding the queue. The
-            // socket is closed at once, which ends the write and frees the queue.
-            {
-                std::lock_guard lock(mutex_);
-                closing_ = true;
-            }
-            shutdown();
-        } else if (startWriting) {
-            // An answer produced while this session's own message is handled (an echo,
-            // a reply) starts writing at once; others hop onto the session's strand.
-            if (strand_.running_in_this_thread())
-                writeNext();
-            else
-                net::post(strand_, [self = this->shared_from_this()] { self->writeNext(); });
+        if (closing_)
+            return;
+        switch (queue_.push(std::move(frame), delivery)) {
+        case OutgoingQueue::Outcome::Queued:
+            wantFlush();
+            if (!queue_.writing() && queue_.bytes() >= shared_.settings.sendQueueSoftBytes / 2)
+                loop_.load(std::memory_order_relaxed)->press();
+            break;
+        case OutgoingQueue::Outcome::Shed:
+            break;
+        case OutgoingQueue::Outcome::Overflow:
+            cutOff();
+            break;
         }
     }
 
-    // What was sent before goes out first (the error that says why, say), then the close frame.
     void close(const std::string& reason) override
     {
-        {
-            std::lock_guard lock(mutex_);
-            closing_ = true;
-            if (writing_) {
-                // writeNext sends the close once the queue is empty.
-                if (!closeAfterWrites_)
-                    closeAfterWrites_ = reason;
-                return;
-            }
+        if (!Loop::runsOn(loop_.load(std::memory_order_relaxed))) {
+            post([self = this->shared_from_this(), reason] { self->close(reason); });
+            return;
         }
-        postClose(reason);
+        sendClose(PolicyViolation, reason);
     }
 
     std::string remoteAddress() const override { return remote_; }
 
+    int thread() const override { return thread_.load(std::memory_order_relaxed); }
+
+    void moveTo(int thread, std::function<void()> then) override
+    {
+        if (closed_ || closing_)
+            return;
+        pendingMove_ = Move{thread, std::move(then)};
+        parked_ = true;
+        if (!queue_.writing())
+            wantFlush(Force::Yes);
+    }
+
+    void post(std::function<void()> task) override
+    {
+        Loop* target = nullptr;
+        {
+            std::lock_guard lock(inboxMutex_);
+            if (inboxClosed_)
+                return;
+            inbox_.push_back(std::move(task));
+            if (inboxScheduled_)
+                return;
+            inboxScheduled_ = true;
+            target = inboxHome_;
+        }
+        net::post(target->io, [self = this->shared_from_this()] { self->drainInbox(); });
+    }
+
+    // ------------------------------------------------------------------ SessionBase
+
+    void flush() override
+    {
+        dirty_ = false;
+        if (closed_ || queue_.writing())
+            return;
+        if (pendingMove_) {
+            move();
+            return;
+        }
+        if (queue_.hasWaiting())
+            startWrite();
+    }
+
     void shutdown() override
     {
-        net::post(ws_.get_executor(), [self = this->shared_from_this()] {
-            beast::error_code ignored;
-            beast::get_lowest_layer(self->ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
-            beast::get_lowest_layer(self->ws_).socket().close(ignored);
-            self->notifyClosed();
-        });
+        post([self = this->shared_from_this()] { self->teardown(); });
     }
 
 private:
-    static constexpr bool UsesTls = !std::is_same_v<Socket, beast::tcp_stream>;
+    struct Move {
+        int thread = 0;
+        std::function<void()> then;
+    };
+    enum class Force { No, Yes };
 
-    void handshake()
+    tcp::socket& socket()
     {
-        if constexpr (UsesTls) {
-            beast::get_lowest_layer(ws_).expires_after(std::chrono::seconds(10));
-            ws_.next_layer().async_handshake(ssl::stream_base::server,
-                                             [self = this->shared_from_this()](const beast::error_code& error) {
-                                                 if (error) {
-                                                     spdlog::info("connection from {}: TLS handshake failed: {}",
-                                                                  self->remote_, error.message());
-                                                     return;
-                                                 }
-                                                 self->acceptWebSocket();
-                                             });
-        } else {
-            acceptWebSocket();
-        }
+        if constexpr (UsesTls)
+            return stream_.next_layer();
+        else
+            return stream_;
     }
 
-    void acceptWebSocket()
+    // ------------------------------------------------------------------ handshake
+
+    void readUpgrade()
     {
-        beast::get_lowest_layer(ws_).expires_never();
-        websocket::stream_base::timeout timeout{};
-        timeout.handshake_timeout = std::chrono::seconds(10);
-        timeout.idle_timeout = settings_.idleTimeout;
-        timeout.keep_alive_pings = true;
-        ws_.set_option(timeout);
-        ws_.set_option(websocket::stream_base::decorator(
-            [](websocket::response_type& response) { response.set(beast::http::field::server, "punto-realtime"); }));
-        ws_.read_message_max(settings_.maxMessageBytes);
-        ws_.async_accept([self = this->shared_from_this()](const beast::error_code& error) {
-            if (error) {
-                spdlog::info("connection from {}: WebSocket handshake failed: {}", self->remote_, error.message());
-                return;
-            }
-            self->accepted_ = true;
-            self->handler_ = self->onAccept_(self);
-            if (!self->handler_) {
-                self->close("the server is full");
-                return;
-            }
-            self->read();
-        });
+        parser_.emplace();
+        parser_->header_limit(8 * 1024);
+        http::async_read(stream_, httpBuffer_, *parser_,
+                         net::bind_executor(home_, [self = this->shared_from_this()](const beast::error_code& error,
+                                                                                      std::size_t) {
+                             if (self->closed_)
+                                 return;
+                             if (error) {
+                                 spdlog::info("connection from {}: WebSocket handshake failed: {}", self->remote_,
+                                              error.message());
+                                 return self->teardown();
+                             }
+                             self->answerUpgrade();
+                         }));
     }
 
-    void read()
+    void answerUpgrade()
     {
-        ws_.async_read(buffer_, [self = this->shared_from_this()](const beast::error_code& error, std::size_t) {
-            self->onRead(error);
-        });
+        UpgradeAnswer answer = answerUpgradeRequest(parser_->get());
+        parser_.reset();
+        upgradeAnswer_ = std::move(answer.response);
+        bool upgraded = answer.upgraded;
+        if (!upgraded)
+            spdlog::info("connection from {}: WebSocket handshake failed: {}", remote_, answer.problem);
+        net::async_write(stream_, net::buffer(upgradeAnswer_),
+                         net::bind_executor(home_, [self = this->shared_from_this(), upgraded](
+                                                       const beast::error_code& error, std::size_t) {
+                             self->upgradeAnswer_.clear();
+                             if (self->closed_)
+                                 return;
+                             if (error || !upgraded)
+                                 return self->teardown();
+                             self->accepted();
+                         }));
     }
 
-    void onRead(const beast::error_code& error)
+    void accepted()
     {
-        if (error) {
-            if (error == websocket::error::message_too_big)
-                spdlog::warn("connection from {}: closed, a message exceeded {} bytes", remote_,
-                             settings_.maxMessageBytes);
-            else if (error != websocket::error::closed && error != net::error::eof &&
-                     error != net::error::operation_aborted)
-                spdlog::debug("connection from {}: read ended: {}", remote_, error.message());
-            notifyClosed();
+        accepted_ = true;
+        lastHeard_ = SteadyClock::now();
+        // Frames the client sent right behind its upgrade request.
+        decoder_.append(beast::buffers_to_string(httpBuffer_.data()));
+        httpBuffer_.clear();
+        httpBuffer_.shrink_to_fit();
+        handler_ = shared_.onAccept(this->shared_from_this());
+        if (!handler_) {
+            sendClose(PolicyViolation, "the server is full");
+            startReading();
             return;
         }
-        if (!ws_.got_text() && !refusedBinary_) {
-            // Every message is JSON text; a binary frame is a client that speaks something else.
-            spdlog::info("connection from {}: closed, it sent a binary frame", remote_);
-            refusedBinary_ = true;
-            postClose("binary frames are not accepted", websocket::close_code::unknown_data);
+        dispatch();
+        startReading();
+    }
+
+    // ------------------------------------------------------------------ reading
+
+    void startReading()
+    {
+        if (reading_ || closed_ || parked_)
+            return;
+        reading_ = true;
+        char* at = decoder_.prepare(ReadChunk);
+        stream_.async_read_some(net::buffer(at, ReadChunk),
+                                net::bind_executor(home_, [self = this->shared_from_this()](
+                                                              const beast::error_code& error, std::size_t size) {
+                                    self->onRead(error, size);
+                                }));
+    }
+
+    void onRead(const beast::error_code& error, std::size_t size)
+    {
+        reading_ = false;
+        if (closed_)
+            return;
+        if (error) {
+            if (error != net::error::eof && error != net::error::operation_aborted &&
+                error != net::error::connection_reset)
+                spdlog::debug("connection from {}: read ended: {}", remote_, error.message());
+            return teardown();
         }
-        std::string text = beast::buffers_to_string(buffer_.data());
-        buffer_.consume(buffer_.size());
-        // Reading goes on until the close handshake ends, so that the handler hears
-        // onClosed; nothing after the binary frame reaches it.
-        if (handler_ && !refusedBinary_)
-            handOver(text);
-        read();
+        decoder_.commit(size);
+        lastHeard_ = SteadyClock::now();
+        dispatch();
+        startReading();
+    }
+
+    // Hands over every whole message received, until the connection parks for a move.
+    void dispatch()
+    {
+        while (!parked_ && !closed_) {
+            ClientFrame frame = decoder_.next();
+            switch (frame.kind) {
+            case ClientFrame::Kind::NeedMore:
+                return;
+            case ClientFrame::Kind::Text:
+                // Nothing after a binary frame or a close reaches the handler.
+                if (handler_ && !refusedBinary_ && !closeSent_)
+                    handOver(frame.payload);
+                break;
+            case ClientFrame::Kind::Binary:
+                if (!refusedBinary_) {
+                    // Every message is JSON text; a binary frame is a client that speaks something else.
+                    spdlog::info("connection from {}: closed, it sent a binary frame", remote_);
+                    refusedBinary_ = true;
+                    sendClose(UnsupportedData, "binary frames are not accepted");
+                }
+                break;
+            case ClientFrame::Kind::Ping:
+                if (!closeSent_)
+                    queueControl(OutgoingFrame::control(OutgoingFrame::Opcode::Pong, frame.payload));
+                break;
+            case ClientFrame::Kind::Pong:
+                pingOutstanding_ = false;
+                break;
+            case ClientFrame::Kind::Close:
+                closeReceived_ = true;
+                if (closeSent_) {
+                    // The handshake is complete once our close is on its way.
+                    if (closeWritten_)
+                        teardown();
+                } else {
+                    sendClose(frame.closeCode == 1005 ? NormalClosure : frame.closeCode, {});
+                }
+                return;
+            case ClientFrame::Kind::Violation:
+                if (frame.closeCode == ClientFrameDecoder::TooBig)
+                    spdlog::warn("connection from {}: closed, a message exceeded {} bytes", remote_,
+                                 shared_.settings.maxMessageBytes);
+                else
+                    spdlog::info("connection from {}: closed: {}", remote_, frame.payload);
+                sendClose(frame.closeCode, frame.closeCode == ClientFrameDecoder::TooBig ? "message too big"
+                                                                                        : "protocol error");
+                return;
+            }
+        }
     }
 
     // A message whose handling throws costs that message; the connection reads on.
-    void handOver(const std::string& text)
+    void handOver(std::string_view text)
     {
         try {
             handler_->onText(text);
@@ -323,139 +546,399 @@ private:
         }
     }
 
-    void postClose(const std::string& reason, websocket::close_code code = websocket::close_code::policy_error)
+    // ------------------------------------------------------------------ writing
+
+    void wantFlush(Force force = Force::No)
     {
-        {
-            std::lock_guard lock(mutex_);
-            closing_ = true;
-        }
-        net::post(ws_.get_executor(),
-                  [self = this->shared_from_this(), reason, code] { self->sendClose(reason, code); });
+        if (dirty_ || (queue_.writing() && force == Force::No))
+            return;
+        dirty_ = true;
+        loop_.load(std::memory_order_relaxed)->markDirty(this->shared_from_this());
     }
 
-    // On the session's strand.
-    void sendClose(const std::string& reason, websocket::close_code code = websocket::close_code::policy_error)
+    // Close, ping and pong frames are few and small: they skip the bounds.
+    void queueControl(SharedFrame frame)
     {
-        if (closeSent_ || !accepted_)
+        if (closing_)
             return;
+        if (queue_.push(std::move(frame), protocol::Delivery::Reliable) == OutgoingQueue::Outcome::Overflow)
+            return cutOff();
+        wantFlush();
+    }
+
+    void startWrite()
+    {
+        const std::vector<SharedFrame>& batch = queue_.startBatch();
+        gather_.clear();
+        bool carriesClose = false;
+        for (const SharedFrame& frame : batch) {
+            gather_.emplace_back(frame->wire().data(), frame->wire().size());
+            carriesClose |= frame.get() == closeFrame_.get() && closeFrame_;
+        }
+        if constexpr (!UsesTls) {
+            // Most batches fit in the socket's buffer: written at once, they cost one
+            // system call and no asynchronous operation. What does not fit is written
+            // asynchronously from where the socket stopped taking it.
+            beast::error_code error;
+            if (!socket().non_blocking()) // set once: each change is a system call
+                socket().non_blocking(true, error);
+            std::size_t written = error ? 0 : socket().write_some(std::span<const net::const_buffer>(gather_), error);
+            if (error && error != net::error::would_block && error != net::error::try_again)
+                return onWritten(error, carriesClose);
+            if (dropWritten(written))
+                return onWritten({}, carriesClose);
+        }
+        net::async_write(stream_, std::span<const net::const_buffer>(gather_),
+                         net::bind_executor(home_, [self = this->shared_from_this(), carriesClose](
+                                                       const beast::error_code& error, std::size_t) {
+                             self->onWritten(error, carriesClose);
+                         }));
+    }
+
+    // Takes the first `written` bytes off the gather list; true when nothing is left.
+    bool dropWritten(std::size_t written)
+    {
+        std::size_t whole = 0;
+        while (whole < gather_.size() && written >= gather_[whole].size())
+            written -= gather_[whole++].size();
+        gather_.erase(gather_.begin(), gather_.begin() + static_cast<std::ptrdiff_t>(whole));
+        if (!gather_.empty() && written > 0)
+            gather_.front() += written;
+        return gather_.empty();
+    }
+
+    void onWritten(const beast::error_code& error, bool carriedClose)
+    {
+        queue_.finishBatch();
+        if (closed_)
+            return;
+        if (error)
+            return teardown();
+        if (carriedClose) {
+            closeWritten_ = true;
+            closeWrittenAt_ = SteadyClock::now();
+            if (closeReceived_ || !accepted_ || !handler_)
+                return teardown();
+        }
+        if (pendingMove_)
+            return move();
+        if (queue_.hasWaiting())
+            wantFlush();
+    }
+
+    // What was queued before goes out first, then the close frame; reading goes on until
+    // the client answers it, so that the handler hears onClosed in order.
+    void sendClose(std::uint16_t code, const std::string& reason)
+    {
+        if (closeSent_ || closed_)
+            return;
+        if (!accepted_)
+            return teardown();
         closeSent_ = true;
-        ws_.async_close(websocket::close_reason(code, reason),
-                        [self = this->shared_from_this()](const beast::error_code&) {});
+        closeFrame_ = OutgoingFrame::close(code, reason);
+        queue_.push(closeFrame_, protocol::Delivery::Reliable);
+        closing_ = true;
+        wantFlush();
     }
 
-    void writeNext()
+    // A client that does not read takes no close frame either: the write in flight would
+    // never end and a close would wait behind it, holding the queue. The socket is
+    // closed at once, which ends the write and frees the queue.
+    void cutOff()
     {
-        std::shared_ptr<const std::string> front;
-        std::optional<std::string> closeReason;
-        {
-            std::lock_guard lock(mutex_);
-            if (queue_.empty() || closed_) {
-                writing_ = false;
-                closeReason = std::exchange(closeAfterWrites_, std::nullopt);
-                if (closed_)
-                    closeReason.reset(); // the connection is gone already
-            } else {
-                front = queue_.front();
-            }
+        spdlog::warn("connection from {}: cut off, it does not read what it is sent ({} bytes waiting)", remote_,
+                     queue_.bytes());
+        if (!queue_.writing()) {
+            // Told why when its socket still takes a few bytes.
+            auto frame = OutgoingFrame::close(PolicyViolation, "too slow: it does not read what it is sent");
+            beast::error_code ignored;
+            socket().non_blocking(true, ignored);
+            if constexpr (!UsesTls)
+                socket().write_some(net::buffer(frame->wire()), ignored);
         }
-        if (!front) {
-            if (closeReason)
-                sendClose(*closeReason);
-            return;
-        }
-        ws_.text(true);
-        ws_.async_write(net::buffer(*front), [self = this->shared_from_this(), front](const beast::error_code& error,
-                                                                                      std::size_t) {
-            {
-                std::lock_guard lock(self->mutex_);
-                self->queuedBytes_ -= front->size();
-                self->queue_.pop_front();
-                if (error) {
-                    self->closing_ = true;
-                    self->queue_.clear();
-                    self->queuedBytes_ = 0;
-                    self->writing_ = false;
-                    self->closeAfterWrites_.reset();
-                    return;
-                }
-            }
-            self->writeNext();
+        // This runs inside a room's fan-out, whose member list must not change under it:
+        // the connection goes, and its handler hears of it, in a task of its own. Nothing
+        // more is queued meanwhile.
+        closing_ = true;
+        pendingMove_.reset();
+        net::post(loop_.load(std::memory_order_relaxed)->io, [self = this->shared_from_this()] { self->teardown(); });
+    }
+
+    // ------------------------------------------------------------------ timers
+
+    void armTimer()
+    {
+        auto period = std::chrono::duration_cast<std::chrono::milliseconds>(shared_.settings.idleTimeout) / 4;
+        period = std::clamp(period, std::chrono::milliseconds(100), std::chrono::milliseconds(5000));
+        timer_->expires_after(period);
+        timer_->async_wait([self = this->shared_from_this(), generation = timerGeneration_.load()](
+                               const beast::error_code& error) {
+            if (error || generation != self->timerGeneration_.load())
+                return;
+            self->onTick();
         });
     }
 
-    // Tells the handler once, and lets go of it: handler and session hold each other.
-    void notifyClosed()
+    void onTick()
     {
-        {
-            std::lock_guard lock(mutex_);
-            closing_ = true;
-            closed_ = true;
+        if (closed_)
+            return;
+        auto now = SteadyClock::now();
+        if (!accepted_) {
+            if (now - startedAt_ >= HandshakeTimeout) {
+                spdlog::info("connection from {}: the handshake did not end in time", remote_);
+                return teardown();
+            }
+        } else if (closeWritten_) {
+            if (now - closeWrittenAt_ >= CloseTimeout)
+                return teardown();
+        } else {
+            auto idle = now - lastHeard_;
+            if (idle >= shared_.settings.idleTimeout) {
+                spdlog::info("connection from {}: closed, silent for {} s", remote_,
+                             shared_.settings.idleTimeout.count());
+                return teardown();
+            }
+            if (idle >= shared_.settings.idleTimeout / 2 && !pingOutstanding_ && !closeSent_) {
+                pingOutstanding_ = true;
+                queueControl(OutgoingFrame::control(OutgoingFrame::Opcode::Ping, {}));
+            }
         }
+        armTimer();
+    }
+
+    // ------------------------------------------------------------------ moving
+
+    // On the old thread, with nothing read or written in flight.
+    void move()
+    {
+        Move next = std::move(*pendingMove_);
+        pendingMove_.reset();
+        Loop* target = shared_.loops.at(static_cast<std::size_t>(next.thread)).get();
+        if (target == loop_.load()) {
+            arrive(std::move(next.then));
+            return;
+        }
+        ++timerGeneration_;
+        timer_->cancel();
+        timer_.reset();
+        {
+            std::lock_guard lock(inboxMutex_);
+            inboxMoving_ = true;
+            inboxHome_ = target;
+        }
+        int handle = -1;
+        tcp::socket::protocol_type protocol = tcp::v4();
+        if constexpr (!UsesTls) {
+            // The socket itself moves: its descriptor is taken out of this loop and
+            // registered with the other, so that its reads and writes complete there.
+            beast::error_code error;
+            protocol = stream_.local_endpoint(error).protocol();
+            if (!error)
+                handle = stream_.release(error);
+            if (error) {
+                spdlog::warn("connection from {}: could not move to another thread: {}", remote_, error.message());
+                {
+                    std::lock_guard lock(inboxMutex_);
+                    inboxMoving_ = false;
+                    inboxHome_ = loop_.load();
+                }
+                return teardown();
+            }
+        }
+        // A TLS stream cannot change loops: it stays registered where it was accepted,
+        // and its completions are carried over to the new thread.
+        loop_.store(target);
+        thread_.store(next.thread);
+        home_ = target->io.get_executor();
+        net::post(target->io, [self = this->shared_from_this(), handle, protocol, then = std::move(next.then)]() mutable {
+            if constexpr (!UsesTls) {
+                beast::error_code error;
+                self->stream_ = tcp::socket(self->loop_.load()->io);
+                self->stream_.assign(protocol, handle, error);
+                if (error) {
+                    spdlog::warn("connection from {}: lost while moving: {}", self->remote_, error.message());
+                    ::close(handle);
+                }
+            }
+            self->timer_.emplace(self->loop_.load()->io);
+            self->armTimer();
+            {
+                std::lock_guard lock(self->inboxMutex_);
+                self->inboxMoving_ = false;
+            }
+            self->arrive(std::move(then));
+        });
+    }
+
+    // On the new thread.
+    void arrive(std::function<void()> then)
+    {
+        parked_ = false;
+        if (!closed_ && then)
+            then();
+        drainInbox();
+        if (closed_)
+            return;
+        if (!parked_) {
+            dispatch();
+            startReading();
+        }
+        if (queue_.hasWaiting() || pendingMove_)
+            wantFlush(Force::Yes);
+    }
+
+    void drainInbox()
+    {
+        std::vector<std::function<void()>> tasks;
+        {
+            std::lock_guard lock(inboxMutex_);
+            // During a move the tasks wait for the connection to arrive.
+            if (inboxMoving_) {
+                inboxScheduled_ = false;
+                return;
+            }
+            if (!Loop::runsOn(inboxHome_)) {
+                net::post(inboxHome_->io, [self = this->shared_from_this()] { self->drainInbox(); });
+                return;
+            }
+            tasks.swap(inbox_);
+            inboxScheduled_ = false;
+        }
+        for (auto& task : tasks) {
+            try {
+                task();
+            } catch (const std::exception& error) {
+                spdlog::error("connection from {}: a task failed: {}", remote_, error.what());
+            }
+        }
+    }
+
+    // ------------------------------------------------------------------ the end
+
+    // Closes the socket and tells the handler once, and lets go of it: handler and
+    // session hold each other.
+    void teardown()
+    {
+        if (closed_)
+            return;
+        closed_ = true;
+        closing_ = true;
+        pendingMove_.reset();
+        beast::error_code ignored;
+        socket().shutdown(tcp::socket::shutdown_both, ignored);
+        socket().close(ignored);
+        if (timer_)
+            timer_->cancel();
+        ++timerGeneration_;
+        queue_.clear();
         // Before the handler hears of it: once the server counts one connection less,
         // the address has its share back.
         addressSlot_.reset();
+        {
+            std::lock_guard lock(inboxMutex_);
+            inboxClosed_ = true;
+            inbox_.clear();
+        }
         if (auto handler = std::move(handler_)) {
             handler_.reset();
             handler->onClosed();
         }
     }
 
-    Strand strand_; // the executor of ws_, kept typed to ask whether we run on it
-    websocket::stream<Socket> ws_;
-    const WebSocketServerSettings& settings_;
-    WebSocketServer::AcceptHandler& onAccept_;
-    std::atomic<int>& liveSessions_;
-    std::shared_ptr<const void> addressSlot_; // held until the connection is gone; on the strand
+    SessionShared shared_;
+    std::atomic<Loop*> loop_;
+    std::atomic<int> thread_;
+    net::any_io_executor home_; // where every completion of this connection runs
+    Stream stream_;
+    std::shared_ptr<const void> addressSlot_; // held until the connection is gone
     const std::string remote_;
-    beast::flat_buffer buffer_;
-    std::shared_ptr<ConnectionHandler> handler_;
-    bool accepted_ = false;
-    bool closeSent_ = false;
-    bool refusedBinary_ = false;
 
-    std::mutex mutex_;
-    std::deque<std::shared_ptr<const std::string>> queue_;
-    std::size_t queuedBytes_ = 0;
-    bool writing_ = false;
-    bool closing_ = false;
+    beast::flat_buffer httpBuffer_;
+    std::optional<http::request_parser<http::empty_body>> parser_;
+    std::string upgradeAnswer_;
+
+    ClientFrameDecoder decoder_;
+    std::shared_ptr<ConnectionHandler> handler_;
+    OutgoingQueue queue_;
+    std::vector<net::const_buffer> gather_;
+    SharedFrame closeFrame_;
+    std::optional<Move> pendingMove_;
+
+    std::optional<net::steady_timer> timer_;
+    std::atomic<unsigned> timerGeneration_{0};
+    SteadyClock::time_point startedAt_{};
+    SteadyClock::time_point lastHeard_{};
+    SteadyClock::time_point closeWrittenAt_{};
+
+    bool accepted_ = false;
+    bool reading_ = false;
+    bool parked_ = false;  // handing over stops until a move is done
+    bool dirty_ = false;   // its loop writes it at the end of the turn
+    bool closing_ = false; // nothing more is queued
+    bool closeSent_ = false;
+    bool closeWritten_ = false;
+    bool closeReceived_ = false;
+    bool refusedBinary_ = false;
+    bool pingOutstanding_ = false;
     bool closed_ = false;
-    std::optional<std::string> closeAfterWrites_; // the reason of a close waiting for the queue
+
+    // Work handed in from other threads.
+    std::mutex inboxMutex_;
+    std::vector<std::function<void()>> inbox_;
+    Loop* inboxHome_;
+    bool inboxScheduled_ = false;
+    bool inboxMoving_ = false;
+    bool inboxClosed_ = false;
 };
 
-using PlainSession = Session<beast::tcp_stream>;
-using TlsSession = Session<beast::ssl_stream<beast::tcp_stream>>;
-
-// An exception that escapes a handler (a connection's, a room's timer, a plugin's task)
-// leaves run() on this thread only; it is logged and the thread goes back to work, as
-// Asio allows without a restart(). run() returns normally once the server stops.
-void runIoThread(net::io_context& io)
-{
-    while (true) {
-        try {
-            io.run();
-            return;
-        } catch (const std::exception& error) {
-            spdlog::error("an I/O thread caught an exception and goes on: {}", error.what());
-        } catch (...) {
-            spdlog::error("an I/O thread caught an exception and goes on");
-        }
-    }
-}
+using PlainSession = Session<PlainStream>;
+using TlsSession = Session<TlsStream>;
 
 } // namespace
 
-struct WebSocketServer::Impl {
+struct WebSocketServer::Impl : IoThreads {
     explicit Impl(WebSocketServerSettings s)
-        : settings(std::move(s)), addressLimit(settings.maxConnectionsPerAddress), scheduler(io), acceptor(io)
+        : settings(std::move(s)), addressLimit(settings.maxConnectionsPerAddress)
     {
+        int threads = settings.threads > 0 ? settings.threads : defaultThreadCount();
+        for (int i = 0; i < threads; ++i)
+            loops.push_back(std::make_unique<Loop>(this, i));
+        acceptor.emplace(loops.front()->io);
     }
+
+    int count() const override { return static_cast<int>(loops.size()); }
+
+    int current() const override { return currentLoop && currentLoop->owner == this ? currentLoop->index : -1; }
+
+    Scheduler& schedulerOf(int thread) override { return loops.at(static_cast<std::size_t>(thread))->scheduler; }
+
+    void runOn(int thread, std::function<void()> task) override
+    {
+        if (current() == thread || !started) {
+            task();
+            return;
+        }
+        std::promise<void> done;
+        net::post(loops.at(static_cast<std::size_t>(thread))->io, [&] {
+            try {
+                task();
+                done.set_value();
+            } catch (...) {
+                done.set_exception(std::current_exception());
+            }
+        });
+        done.get_future().get();
+    }
+
+    int pick() override { return static_cast<int>(nextPick++ % loops.size()); }
 
     void accept()
     {
-        Strand strand = net::make_strand(io);
-        acceptor.async_accept(strand, [this, strand](const beast::error_code& error, tcp::socket socket) {
+        Loop& target = *loops[nextAccept++ % loops.size()];
+        acceptor->async_accept(target.io, [this, &target](const beast::error_code& error, tcp::socket socket) {
             if (error) {
-                if (!acceptor.is_open())
+                if (!acceptor->is_open())
                     return;
                 spdlog::warn("accept failed: {}", error.message());
             } else {
@@ -466,7 +949,10 @@ struct WebSocketServer::Impl {
                 // Refused before any handshake, so that one address cannot tie up the
                 // server's handshakes either.
                 if (auto slot = addressLimit.take(address)) {
-                    startSession(strand, std::move(socket), std::move(slot), remote);
+                    net::post(target.io, [this, &target, socket = std::move(socket), slot = std::move(slot),
+                                          remote]() mutable {
+                        startSession(target, std::move(socket), std::move(slot), remote);
+                    });
                 } else {
                     spdlog::warn("refused a connection from {}: {} connections from that address are open", remote,
                                  settings.maxConnectionsPerAddress);
@@ -477,43 +963,44 @@ struct WebSocketServer::Impl {
         });
     }
 
-    void startSession(const Strand& strand, tcp::socket socket, std::shared_ptr<const void> slot,
-                      const std::string& remote)
+    // On the connection's thread.
+    void startSession(Loop& loop, tcp::socket socket, std::shared_ptr<const void> slot, const std::string& remote)
     {
         beast::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
+        SessionShared shared{settings, onAccept, liveSessions, loops};
         std::shared_ptr<SessionBase> session;
         if (tls) {
-            auto tlsSession = std::make_shared<TlsSession>(strand, settings, onAccept, liveSessions, std::move(slot),
-                                                           remote, std::move(socket), *tls);
+            auto tlsSession = std::make_shared<TlsSession>(shared, loop, std::move(slot), remote, std::move(socket), *tls);
             tlsSession->run();
             session = tlsSession;
         } else {
-            auto plainSession = std::make_shared<PlainSession>(strand, settings, onAccept, liveSessions,
-                                                               std::move(slot), remote, std::move(socket));
+            auto plainSession = std::make_shared<PlainSession>(shared, loop, std::move(slot), remote, std::move(socket));
             plainSession->run();
             session = plainSession;
         }
         std::lock_guard lock(sessionsMutex);
-        std::erase_if(sessions, [](const std::weak_ptr<SessionBase>& weak) { return weak.expired(); });
+        if (++sessionsAdded % 256 == 0)
+            std::erase_if(sessions, [](const std::weak_ptr<SessionBase>& weak) { return weak.expired(); });
         sessions.push_back(session);
     }
 
-    // Sessions left in the I/O context are destroyed with it and use the settings,
-    // the TLS context, the accept handler, the session count and the address limit:
-    // those come first.
+    // Sessions left in the loops are destroyed with them and use the settings, the TLS
+    // context, the accept handler, the session count and the address limit: those come
+    // first.
     WebSocketServerSettings settings;
     std::unique_ptr<ssl::context> tls;
     AcceptHandler onAccept;
     std::atomic<int> liveSessions{0};
     AddressLimit addressLimit;
-    net::io_context io;
-    AsioScheduler scheduler;
-    tcp::acceptor acceptor;
+    std::vector<std::unique_ptr<Loop>> loops;
+    std::optional<tcp::acceptor> acceptor;
+    std::size_t nextAccept = 0;
+    std::atomic<std::size_t> nextPick{0};
     std::mutex sessionsMutex;
     std::vector<std::weak_ptr<SessionBase>> sessions;
-    std::unique_ptr<net::executor_work_guard<net::io_context::executor_type>> work;
-    std::vector<std::thread> threads;
+    std::size_t sessionsAdded = 0;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> work;
     bool started = false;
 };
 
@@ -524,11 +1011,25 @@ WebSocketServer::WebSocketServer(WebSocketServerSettings settings) : impl_(std::
 WebSocketServer::~WebSocketServer()
 {
     stop();
+    // Handlers still queued in the loops hold sessions; they go with the loops, while
+    // everything the sessions use is still there.
+    impl_->acceptor.reset();
+    impl_->loops.clear();
+}
+
+int WebSocketServer::defaultThreadCount()
+{
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 Scheduler& WebSocketServer::scheduler()
 {
-    return impl_->scheduler;
+    return impl_->loops.front()->scheduler;
+}
+
+IoThreads& WebSocketServer::threads()
+{
+    return *impl_;
 }
 
 std::uint16_t WebSocketServer::start(AcceptHandler onAccept)
@@ -552,23 +1053,26 @@ std::uint16_t WebSocketServer::start(AcceptHandler onAccept)
     if (error)
         throw std::runtime_error("bad bind address \"" + settings.bindAddress + "\"");
     tcp::endpoint endpoint(address, settings.port);
-    impl.acceptor.open(endpoint.protocol(), error);
+    auto& acceptor = *impl.acceptor;
+    acceptor.open(endpoint.protocol(), error);
     if (!error)
-        impl.acceptor.set_option(net::socket_base::reuse_address(true), error);
+        acceptor.set_option(net::socket_base::reuse_address(true), error);
     if (!error)
-        impl.acceptor.bind(endpoint, error);
+        acceptor.bind(endpoint, error);
     if (!error)
-        impl.acceptor.listen(net::socket_base::max_listen_connections, error);
+        acceptor.listen(net::socket_base::max_listen_connections, error);
     if (error)
         throw std::runtime_error("cannot listen on " + settings.bindAddress + ":" + std::to_string(settings.port) +
                                  ": " + error.message());
-    std::uint16_t port = impl.acceptor.local_endpoint().port();
-    impl.work = std::make_unique<net::executor_work_guard<net::io_context::executor_type>>(impl.io.get_executor());
+    std::uint16_t port = acceptor.local_endpoint().port();
+    for (auto& loop : impl.loops)
+        impl.work.push_back(net::make_work_guard(loop->io));
     impl.accept();
-    for (int i = 0; i < std::max(1, settings.threads); ++i)
-        impl.threads.emplace_back([&impl] { runIoThread(impl.io); });
+    for (auto& loop : impl.loops)
+        loop->thread = std::thread([&loop = *loop] { runIoThread(loop); });
     impl.started = true;
-    spdlog::info("realtime server listening on {}://{}:{}", impl.tls ? "wss" : "ws", settings.bindAddress, port);
+    spdlog::info("realtime server listening on {}://{}:{} with {} I/O threads", impl.tls ? "wss" : "ws",
+                 settings.bindAddress, port, impl.loops.size());
     return port;
 }
 
@@ -577,12 +1081,12 @@ void WebSocketServer::stop()
     Impl& impl = *impl_;
     if (!impl.started)
         return;
-    impl.started = false;
-    net::post(impl.acceptor.get_executor(), [&impl] {
+    net::post(impl.acceptor->get_executor(), [&impl] {
         beast::error_code ignored;
-        impl.acceptor.close(ignored);
+        impl.acceptor->close(ignored);
     });
-    impl.scheduler.stopAll();
+    for (auto& loop : impl.loops)
+        loop->scheduler.stopAll();
     {
         std::lock_guard lock(impl.sessionsMutex);
         for (auto& weak : impl.sessions)
@@ -592,14 +1096,16 @@ void WebSocketServer::stop()
     }
     // Let the sessions wind down and hear their handlers out; whatever still runs
     // after a grace period is cut off.
-    impl.work.reset();
+    impl.work.clear();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (impl.liveSessions > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    impl.io.stop();
-    for (std::thread& thread : impl.threads)
-        thread.join();
-    impl.threads.clear();
+    for (auto& loop : impl.loops)
+        loop->io.stop();
+    for (auto& loop : impl.loops)
+        if (loop->thread.joinable())
+            loop->thread.join();
+    impl.started = false;
 }
 
 } // namespace realtime

@@ -4,6 +4,7 @@
 #include "realtime/server/RealtimeServer.h"
 #include "server/account/core/Content.h"
 #include "server/account/service/AccountService.h"
+#include "server/stack/GameAnswers.h"
 #include "server/table/EmojiList.h"
 #include "server/table/TablePlugin.h"
 #include "server/table/TableRoomKeeper.h"
@@ -124,6 +125,7 @@ void GameStack::start()
         realtimeSettings.secrets.sharedSecret = secrets_.sharedSecret;
         realtimeSettings.secrets.operatorToken = secrets_.operatorToken;
         realtimeSettings.adminPort = settings_.adminPort;
+        realtimeSettings.answers = std::make_shared<GameAnswers>();
         realtime_ = std::make_unique<realtime::RealtimeServer>(realtimeSettings);
         keeper_ = std::make_unique<table::TableRoomKeeper>(*realtime_, settings_.gameVersion, table::TablePlugin::Name);
         services_->keeper = keeper_.get();

@@ -16,9 +16,9 @@ namespace {
 using realtime::testing::ManualScheduler;
 
 struct FakeMember : RoomMember {
-    void deliver(std::shared_ptr<const std::string> text, protocol::Delivery) override
+    void deliver(const SharedFrame& frame, protocol::Delivery) override
     {
-        received.push_back(Json::parse(*text));
+        received.push_back(Json::parse(frame->payload()));
     }
     std::vector<Json> ofOp(const std::string& op) const
     {

@@ -1,6 +1,6 @@
 // Web RPC forwarding against a stand-in for the account web service: what is posted,
 // what the server vouches for, the sign-in mark, and the answers pushed without a
-// request ("n_logout", "n_gamemaintanance").
+// request (a sign-in elsewhere, an operator's notice) in the texts the formatter writes.
 #include "tests/realtime/support/TestClient.h"
 #include "tests/support/WaitLimit.h"
 
@@ -10,6 +10,7 @@
 #include <openssl/hmac.h>
 
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 using namespace realtime;
@@ -130,11 +131,24 @@ std::string envelope(const std::string& method, const Json& data)
     return Json{{"Method", method}, {"ActionCode", 0}, {"Data", data}}.dump();
 }
 
+// Pushed answers as a game might write them; what the clients receive must be exactly this.
+class NoticeAnswers : public PushedAnswerFormatter {
+public:
+    PushedAnswer signedInElsewhere() const override { return {"signedOut", R"({"why":"elsewhere"})"}; }
+    PushedAnswer maintenance(const Json& notice) const override
+    {
+        if (!notice.contains("text") || !notice["text"].is_string())
+            throw std::invalid_argument("a notice needs a \"text\"");
+        return {"notice", Json{{"text", notice["text"]}}.dump()};
+    }
+};
+
 class WebRpcForwarderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         RealtimeServerSettings settings = loopbackSettings();
+        settings.answers = std::make_shared<NoticeAnswers>();
         settings.webRpcBaseUrl = account.baseUrl();
         // The account service answers at once; the server must not give up on it under load.
         settings.webRpcTimeout = punto::testing::WaitLimit;
@@ -239,19 +253,18 @@ TEST_F(WebRpcForwarderTest, ASecondSignInLogsTheFirstConnectionOut)
 
     ASSERT_TRUE(pumpUntil({&first, &second}, [&] {
         for (const auto& answer : first.answers)
-            if (answer.name == "n_logout")
+            if (answer.name == "signedOut")
                 return true;
         return false;
     }));
     WebRpcAnswer logout;
     for (const auto& answer : first.answers)
-        if (answer.name == "n_logout")
+        if (answer.name == "signedOut")
             logout = answer;
-    Json text = Json::parse(*logout.answerText());
-    EXPECT_EQ(text["Method"], "n_logout");
-    EXPECT_TRUE(text.contains("Status") && text.contains("Message") && text.contains("KorMessage"));
+    ASSERT_TRUE(logout.answerText());
+    EXPECT_EQ(*logout.answerText(), R"({"why":"elsewhere"})");
     for (const auto& answer : second.answers)
-        EXPECT_NE(answer.name, "n_logout");
+        EXPECT_NE(answer.name, "signedOut");
 
     EXPECT_EQ(whoami(first), "") << "the logged-out connection is no longer vouched for";
     EXPECT_EQ(whoami(second), "alice");
@@ -265,11 +278,22 @@ TEST_F(WebRpcForwarderTest, TheOperatorsMaintenanceNoticeReachesEveryConnection)
     signIn(signedIn, "bob");
 
     httplib::Client admin("127.0.0.1", server->adminPort());
-    Json notice{{"Title", "Maintenance"}, {"Msg", "Back at 10:00"}, {"StartDate", "2026-12-24 08:00"}};
+    Json notice{{"text", "Back at 10:00"}};
     auto refused = admin.Post("/admin/maintenance", {{"Authorization", "Bearer wrong-token-wrong-token"}},
                               notice.dump(), "application/json");
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 401);
+    // Bodies that are no notice: not JSON, not an object, or one the formatter refuses.
+    for (const std::string body : {"not json", R"(["text"])", R"({"title":"no text"})"}) {
+        auto bad = admin.Post("/admin/maintenance", {{"Authorization", "Bearer " + OperatorToken}}, body,
+                              "application/json");
+        ASSERT_TRUE(bad);
+        EXPECT_EQ(bad->status, 400) << body;
+    }
+    auto unexplained = admin.Post("/admin/maintenance", {{"Authorization", "Bearer " + OperatorToken}},
+                                  R"({"title":"no text"})", "application/json");
+    ASSERT_TRUE(unexplained);
+    EXPECT_NE(unexplained->body.find("a notice needs a"), std::string::npos) << "the formatter's reason is given";
     auto accepted = admin.Post("/admin/maintenance", {{"Authorization", "Bearer " + OperatorToken}}, notice.dump(),
                                "application/json");
     ASSERT_TRUE(accepted);
@@ -277,19 +301,16 @@ TEST_F(WebRpcForwarderTest, TheOperatorsMaintenanceNoticeReachesEveryConnection)
 
     auto maintenanceOf = [](const TestClient& client) -> std::optional<Json> {
         for (const auto& answer : client.answers)
-            if (answer.name == "n_gamemaintanance")
+            if (answer.name == "notice")
                 return Json::parse(*answer.answerText());
         return std::nullopt;
     };
     ASSERT_TRUE(pumpUntil({&signedIn, &anonymous}, [&] { return maintenanceOf(signedIn) && maintenanceOf(anonymous); }));
-    Json text = *maintenanceOf(anonymous);
-    EXPECT_EQ(text["Method"], "n_gamemaintanance");
-    EXPECT_EQ(text["Data"]["Msg"], "Back at 10:00");
-    EXPECT_EQ(text["Data"]["StartDate"], "2026-12-24 08:00");
+    EXPECT_EQ(*maintenanceOf(anonymous), (Json{{"text", "Back at 10:00"}}));
     std::size_t noticesBefore = 0;
     for (const auto& answer : signedIn.answers)
-        noticesBefore += answer.name == "n_gamemaintanance";
-    EXPECT_EQ(noticesBefore, 1u) << "the refused announcement must not have reached anyone";
+        noticesBefore += answer.name == "notice";
+    EXPECT_EQ(noticesBefore, 1u) << "the refused announcements must not have reached anyone";
 }
 
 TEST_F(WebRpcForwarderTest, FailuresComeBackAsReturnCodes)

@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "realtime/server/CustomPlugin.h"
 #include "realtime/server/RealtimeServer.h"
+#include "server/stack/GameAnswers.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -230,6 +231,7 @@ protected:
         settings.transport.port = 0;
         settings.transport.threads = 2;
         settings.webRpcBaseUrl = accountService->baseUrl();
+        settings.answers = std::make_shared<punto::stack::GameAnswers>();
         server = std::make_unique<realtime::RealtimeServer>(settings);
         server->start();
     }

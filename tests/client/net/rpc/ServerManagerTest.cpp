@@ -262,13 +262,11 @@ TEST_F(ServerManagerTest, aSecondMaintenanceNoticeIsIgnoredAndClosingTheFirstQui
     engine::Subscription listen(RpcController::OnMaintainceEventer,
         [&](const MaintenanceModel& data, const RpcResponseModel&) { announced.push_back(data.Msg.value_or("")); });
 
-    realtime::MaintenanceNotice first;
-    first.title = "Maintenance";
-    first.message = "Back at 06:00";
+    realtime::Json first{{"Title", "Maintenance"}, {"Msg", "Back at 06:00"}};
     ASSERT_EQ(server->announceMaintenance(first), 1u);
     ASSERT_TRUE(runUntil([&] { return announced.size() == 1; }));
-    realtime::MaintenanceNotice second = first;
-    second.message = "Back at 07:00";
+    realtime::Json second = first;
+    second["Msg"] = "Back at 07:00";
     ASSERT_EQ(server->announceMaintenance(second), 1u);
     ASSERT_TRUE(runUntil([&] { return announced.size() == 2; }));
 

@@ -55,6 +55,7 @@ protected:
         settings.transport.port = 0;
         settings.transport.threads = 2;
         settings.webRpcBaseUrl = "http://127.0.0.1:" + std::to_string(accountPort) + "/rpc";
+        settings.answers = std::make_shared<punto::stack::GameAnswers>();
         if (vouching == Vouching::Signed)
             settings.secrets.sharedSecret = accountSettings.sharedSecret;
         server = std::make_unique<realtime::RealtimeServer>(settings);

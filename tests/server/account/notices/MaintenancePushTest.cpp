@@ -16,7 +16,7 @@ const std::string Token = "operator-token-for-tests-0123";
 class MaintenancePushTest : public ::testing::Test {
 protected:
     MaintenancePushTest()
-        : endpoint(Token, [this](const realtime::MaintenanceNotice& notice) {
+        : endpoint(Token, [this](const realtime::Json& notice) {
               std::lock_guard lock(mutex);
               received.push_back(notice);
               return std::size_t {3};
@@ -27,7 +27,7 @@ protected:
     ~MaintenancePushTest() override { endpoint.stop(); }
 
     std::mutex mutex;
-    std::vector<realtime::MaintenanceNotice> received;
+    std::vector<realtime::Json> received;
     realtime::AdminEndpoint endpoint;
     std::string url;
 };
@@ -40,9 +40,9 @@ TEST_F(MaintenancePushTest, theNoticeReachesTheEndpointInBothLanguages)
     EXPECT_EQ(*told, 3u);
     std::lock_guard lock(mutex);
     ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0].message, "Back at noon");
-    EXPECT_EQ(received[0].koreanMessage, "정오에 돌아옵니다");
-    EXPECT_EQ(received[0].startDate, "10:00");
+    EXPECT_EQ(received[0]["Msg"], "Back at noon");
+    EXPECT_EQ(received[0]["KorMsg"], "정오에 돌아옵니다");
+    EXPECT_EQ(received[0]["StartDate"], "10:00");
 }
 
 TEST_F(MaintenancePushTest, aWrongTokenOrNoEndpointIsAnError)
