@@ -29,12 +29,13 @@ using engine::Color;
 using engine::Node;
 using engine::Vec2;
 
-// Where the parts stand on the canvas (origin at its centre, y up): the ranking corner at the
-// top right above the right-hand seats, the chat and emoji buttons at the bottom right beside
-// the action buttons, the chat sheet on the right half.
+// Where the parts stand on the canvas (origin at its centre, y up): the ranking button between
+// the left-hand seats and the user's own panel, its card beside it over the felt (the top right
+// corner holds the roads' top plate), the chat and emoji buttons at the bottom right beside the
+// action buttons, the chat sheet on the right half.
 namespace Places {
-constexpr Vec2 RankingOpen { 1010, 466 };
-constexpr Vec2 RankingCard { 900, 300 };
+constexpr Vec2 RankingOpen { -1095, -272 };
+constexpr Vec2 RankingCard { -640, -110 };
 constexpr Vec2 ChatButton { 1075, -300 };
 constexpr Vec2 EmojiButton { 1075, -430 };
 constexpr Vec2 EmojiPanel { 820, -150 };
@@ -42,12 +43,14 @@ constexpr Vec2 EmojiPanel { 820, -150 };
 
 constexpr float RoundButtonSize = 104;
 constexpr Vec2 ChatSheetSize { 1340, 1080 };
-constexpr float ChatListWidth = 1290;
+constexpr float ChatListWidth = 1320;
 constexpr Vec2 ChatViewportSize { ChatListWidth, 790 };
 constexpr Vec2 ChatInputSize { 1000, 96 };
-// Room left of the other players' bubbles for their seat badge.
-constexpr float SeatBadgeRoom = 120;
-constexpr float BubbleRowWidth = ChatListWidth - 30;
+// Room left of the other players' bubbles for their seat badge: the list's left padding, so
+// that the widest bubble (1200) still ends inside the list.
+constexpr float SeatBadgeRoom = 96;
+constexpr float ListPadding = 12;
+constexpr float BubbleRowWidth = ChatListWidth - 2 * ListPadding - SeatBadgeRoom;
 constexpr float BubbleHeight = 69;
 constexpr int BubbleFontSize = 34;
 constexpr float EmojiButtonSize = 100;
@@ -262,7 +265,7 @@ void chatPanel(Node& table, ChatPanelRefs& refs)
     list.setPivot({ 0.5f, 1 });
     auto& group = list.addComponent<engine::VerticalLayoutGroup>();
     group.spacing = 16;
-    group.padding = { 15, 15, 12, 12 };
+    group.padding = { ListPadding + SeatBadgeRoom, ListPadding, 12, 12 };
     group.childAlignment = engine::TextAnchor::UpperLeft;
     list.addComponent<engine::ContentSizeFitter>().verticalFit = engine::FitMode::PreferredSize;
     scroll.setContent(&list);
@@ -347,7 +350,9 @@ std::unique_ptr<Node> chatReceiverItem()
     text.setColor(palette::Ink);
     text.setLineSpacing(1.2f);
     // The sender's seat, just left of the bubble.
-    auto& seat = label(*bubble, "Seat", " ", { SeatBadgeRoom - 14, 40 }, {}, style(24, palette::GoldLight, engine::FontStyle::Bold));
+    auto& seat = label(*bubble, "Seat", " ", { SeatBadgeRoom - 8, 40 }, {}, style(22, palette::GoldLight, engine::FontStyle::Bold));
+    // "Seat 7" on one line, never wrapped out of sight.
+    seat.setHorizontalOverflow(engine::HorizontalOverflow::Overflow);
     auto& pin = seat.node().addComponent<engine::Anchor>();
     pin.anchorMin = pin.anchorMax = { 0, 1 };
     pin.offsetMin = { -SeatBadgeRoom * 0.5f, -26 };

@@ -5,6 +5,7 @@
 #include "client/foundation/framework/ConfirmDialogView.h"
 #include "client/foundation/sound/TableSetting.h"
 #include "client/net/EventController.h"
+#include "client/scoreboard/views/TableRoads.h"
 #include "client/table/BetterToggleGroup.h"
 #include "client/table/ChipFlights.h"
 #include "client/table/CoinView.h"
@@ -152,8 +153,9 @@ void BettingController::setBetCoinList(const BetCoinList& coinList)
     isPass = false;
     RoundController& round = table_.round();
     round.ResetAllData();
-    // The statistics panel opens here by itself while round.autoStaticalEnable is on, once
-    // the table shows one.
+    // The statistics panel opens by itself while its auto-open switch is on.
+    if (TableRoads* roads = table_.roads())
+        roads->bettingWindowOpened();
     if (ConfirmDialogView* waiting = round.cdv.get())
         waiting->OnClose();
     isBetEnable = true;

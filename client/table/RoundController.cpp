@@ -12,6 +12,7 @@
 #include "client/net/EventController.h"
 #include "client/net/RealtimeManager.h"
 #include "client/net/RpcController.h"
+#include "client/scoreboard/views/TableRoads.h"
 #include "client/table/BettingController.h"
 #include "client/table/CardDealer.h"
 #include "client/table/ChipFlights.h"
@@ -307,9 +308,12 @@ void RoundController::resetTable()
 
 void RoundController::resetStaticalTables()
 {
-    // The five roads (big road, bead plate, big eye road, small road, cockroach pig) clear
-    // themselves here once the table shows them; it shows none yet.
-    spdlog::debug("RoundController: no road views on this table to clear");
+    // The five roads (big road, bead plate, big eye road, small road, cockroach pig), their
+    // counters and ratios.
+    if (TableRoads* roads = table_.roads())
+        roads->resetStaticalTables();
+    else
+        spdlog::warn("RoundController: the table has no road scoreboards to clear");
 }
 
 void RoundController::showButtons(bool enable)

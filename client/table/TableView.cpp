@@ -1,14 +1,18 @@
 #include "client/table/TableView.h"
 
+#include "client/scoreboard/views/TableRoads.h"
 #include "client/table/BettingController.h"
 #include "client/table/CardDealer.h"
 #include "client/table/ChipFlights.h"
 #include "client/table/RoundController.h"
 #include "client/table/RoundResults.h"
 #include "client/table/SeatPanels.h"
+#include "client/table/TableSocial.h"
 #include "engine/ui/EventSystem.h"
 
 #include <spdlog/spdlog.h>
+
+#include <string>
 
 namespace punto {
 
@@ -19,10 +23,26 @@ TableView::TableView()
     , results_(std::make_unique<RoundResults>(*this))
     , seats_(std::make_unique<SeatPanels>(*this))
     , chipFlights_(std::make_unique<ChipFlights>(*this))
+    , social_(std::make_unique<TableSocial>(*this))
 {
 }
 
 TableView::~TableView() = default;
+
+void TableView::attachRoads(const layout::RoadLayoutRefs& refs)
+{
+    roadScene = refs;
+    roads_ = std::make_unique<TableRoads>(roadScene, scene.roundText);
+}
+
+void TableView::attachSocial(const layout::TableSocialLayoutRefs& refs) { social_->attach(refs); }
+
+TableRoads* TableView::roadsFor(const char* operation)
+{
+    if (!roads_)
+        missingRoads_.warn(std::string("TableView::") + operation + ": the table has no road scoreboards; the roads are not drawn");
+    return roads_.get();
+}
 
 void TableView::onCreate()
 {
@@ -32,11 +52,14 @@ void TableView::onCreate()
     betting_->onCreate();
     cards_->ResetCardPos();
     round_->onCreate();
+    social_->onCreate();
 }
 
 void TableView::onStart()
 {
     round_->onStart();
+    if (roads_)
+        roads_->onStart();
 }
 
 void TableView::onFrame(double deltaTime)
@@ -73,11 +96,6 @@ void TableView::onBackKey()
     round_->leaveTableOrGoToLobby();
 }
 
-void TableView::notShownYet(const char* operation)
-{
-    spdlog::info("TableView::{}: not shown by this table screen yet", operation);
-}
-
 void TableView::roomLeft() { round_->roomLeft(); }
 void TableView::tableInfoCalled(const TableInfo& tableInfo) { round_->tableInfoCalled(tableInfo); }
 void TableView::UpdateScore(const std::vector<BetModel>& scores) { round_->UpdateScore(scores); }
@@ -102,12 +120,22 @@ void TableView::Winner(const WiningList& results) { results_->Winner(results); }
 void TableView::sitPlayer(const std::vector<PlayerData>& players) { seats_->sitPlayer(players); }
 void TableView::TableLeaveResponse(const PlayerData& player) { seats_->TableLeaveResponse(player); }
 
-void TableView::BeadPlat(const BeadPlateDataModel&) { notShownYet("BeadPlat"); }
-void TableView::NewUserBeadPlat(const BeadPlateDataModel&) { notShownYet("NewUserBeadPlat"); }
-void TableView::emojiAnim(std::int32_t, const NullableText&) { notShownYet("emojiAnim"); }
-void TableView::playerProfile(const ProfileTablePlayer&) { notShownYet("playerProfile"); }
-void TableView::TopRanking(const std::vector<RankingModel>&) { notShownYet("TopRanking"); }
-void TableView::PlayerLevelUp(const std::vector<LevelArrive>&) { notShownYet("PlayerLevelUp"); }
-void TableView::ColloctLevelResponse(const LevelArrive&) { notShownYet("ColloctLevelResponse"); }
+void TableView::BeadPlat(const BeadPlateDataModel& roads)
+{
+    if (auto* part = roadsFor("BeadPlat"))
+        part->BeadPlat(roads);
+}
+
+void TableView::NewUserBeadPlat(const BeadPlateDataModel& roads)
+{
+    if (auto* part = roadsFor("NewUserBeadPlat"))
+        part->NewUserBeadPlat(roads);
+}
+
+void TableView::emojiAnim(std::int32_t fromUserPos, const NullableText& emoji) { social_->emojiAnim(fromUserPos, emoji); }
+void TableView::playerProfile(const ProfileTablePlayer& profile) { social_->playerProfile(profile); }
+void TableView::TopRanking(const std::vector<RankingModel>& ranking) { social_->TopRanking(ranking); }
+void TableView::PlayerLevelUp(const std::vector<LevelArrive>& levels) { social_->PlayerLevelUp(levels); }
+void TableView::ColloctLevelResponse(const LevelArrive& level) { social_->ColloctLevelResponse(level); }
 
 } // namespace punto

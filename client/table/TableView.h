@@ -1,12 +1,18 @@
 #pragma once
 
 #include "client/foundation/framework/Activity.h"
+#include "client/layout/RoadLayouts.h"
 #include "client/layout/TableLayout.h"
+#include "client/scoreboard/views/WarnOnce.h"
 #include "client/net/TableEvents.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Ref.h"
 
 #include <memory>
+
+namespace punto::layout {
+struct TableSocialLayoutRefs;
+}
 
 namespace punto {
 
@@ -16,6 +22,8 @@ class ChipFlights;
 class RoundController;
 class RoundResults;
 class SeatPanels;
+class TableRoads;
+class TableSocial;
 
 // The live table screen.
 //
@@ -25,7 +33,8 @@ class SeatPanels;
 // (client/app/TableEventsWiring), so net never includes this screen.
 //
 // The screen itself only routes: each job of the table is a part of its own that holds the
-// fields of that job (the round and its timer, betting, cards, results, seats, chip flights).
+// fields of that job (the round and its timer, betting, cards, results, seats, chip flights,
+// the road scoreboards, and the social side: chat, emoji, profiles, ranking and level-up).
 // The parts live exactly as long as the screen and reach one another through it; their timed
 // routines run on the screen, so they all end when it is destroyed.
 class TableView : public Activity, public TableEvents {
@@ -39,6 +48,8 @@ public:
 
     // The scene's objects, filled in by the table's template before the screen wakes up.
     layout::TableLayoutRefs scene;
+    // The road scoreboards' objects, which the roads part draws on.
+    layout::RoadLayoutRefs roadScene;
 
     // Routines that the reset between rounds stops (dealing, third cards, fades, particles).
     engine::RoutineList runningRoutines;
@@ -49,6 +60,16 @@ public:
     RoundResults& results() const { return *results_; }
     SeatPanels& seats() const { return *seats_; }
     ChipFlights& chipFlights() const { return *chipFlights_; }
+    TableSocial& social() const { return *social_; }
+    // The road scoreboards; none until the template attached them (a screen without them
+    // logs the road events it drops).
+    TableRoads* roads() const { return roads_.get(); }
+
+    // Called by the table's template, before the screen wakes up: the road views and the
+    // social parts take their scene objects, with every control bound. roundText must be set
+    // in `scene` first: the roads read and set the round number through it.
+    void attachRoads(const layout::RoadLayoutRefs& refs);
+    void attachSocial(const layout::TableSocialLayoutRefs& refs);
 
     // ---- TableEvents ----
     void roomLeft() override;
@@ -97,8 +118,8 @@ protected:
     void onBackKey() override;
 
 private:
-    // The log line of an event this table does not show yet (the roads, chat and popups).
-    static void notShownYet(const char* operation);
+    // The roads, or none with a log line (once) naming the event that finds them missing.
+    TableRoads* roadsFor(const char* operation);
 
     std::unique_ptr<RoundController> round_;
     std::unique_ptr<BettingController> betting_;
@@ -106,6 +127,9 @@ private:
     std::unique_ptr<RoundResults> results_;
     std::unique_ptr<SeatPanels> seats_;
     std::unique_ptr<ChipFlights> chipFlights_;
+    std::unique_ptr<TableSocial> social_;
+    std::unique_ptr<TableRoads> roads_;
+    WarnOnce missingRoads_;
 };
 
 } // namespace punto

@@ -15,6 +15,7 @@
 #include "client/net/RealtimeManager.h"
 #include "client/table/TableScreenTemplate.h"
 #include "client/table/RoundController.h"
+#include "client/table/SeatPanels.h"
 #include "client/table/TableView.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Localization.h"
@@ -92,6 +93,25 @@ protected:
     }
 
     int handled(GameEvent code) { return capture->count("EventResponse::[" + std::string(enumName(code)) + "]"); }
+
+    // A press and release of the primary pointer on the middle of a node, in one frame.
+    void press(engine::Node& node)
+    {
+        engine::Vec3 at = node.worldPosition();
+        auto& input = engine::EventSystem::current()->input();
+        input.pushPointerDown(at.x, at.y);
+        input.pushPointerUp(at.x, at.y);
+        scene->advance(0);
+    }
+
+    // The server position of a user, as the screen's seat list has it; -1 when not seated.
+    int positionOf(const std::string& userId)
+    {
+        for (const auto& player : table->seats().playerDataList.value_or(std::vector<PlayerData> {}))
+            if (player.UserId == userId)
+                return player.Pos;
+        return -1;
+    }
 
     // Connects the screen's client (through `port`, the server's own by default), signs its
     // user in, joins the table's room as the lobby does, and opens the table screen.

@@ -21,28 +21,9 @@ using namespace std::chrono_literals;
 
 class LiveTableScreenTest : public LiveTableScreen {
 protected:
-    // A press and release of the primary pointer on the middle of a node, in one frame.
-    void press(engine::Node& node)
-    {
-        engine::Vec3 at = node.worldPosition();
-        auto& input = engine::EventSystem::current()->input();
-        input.pushPointerDown(at.x, at.y);
-        input.pushPointerUp(at.x, at.y);
-        scene->advance(0);
-    }
-
     engine::Node& area(BetOn betOn) { return *table->scene.betOnObjects[static_cast<std::size_t>(betOn)]; }
     engine::Node& amountBox(BetOn betOn) { return *area(betOn).child(3); }
     std::string amountText(BetOn betOn) { return amountBox(betOn).child(0)->getComponent<engine::Text>()->text(); }
-
-    // The server position of a user, as the screen's seat list has it; -1 when not seated.
-    int positionOf(const std::string& userId)
-    {
-        for (const auto& player : table->seats().playerDataList.value_or(std::vector<PlayerData> {}))
-            if (player.UserId == userId)
-                return player.Pos;
-        return -1;
-    }
 
     // The bets the table accepted from a user, as another player heard of them.
     int betsHeardFrom(const TablePlayer& listener, const std::string& userId)

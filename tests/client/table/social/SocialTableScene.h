@@ -1,7 +1,7 @@
 #pragma once
 
-// The table screen with its social parts attached as the table's template attaches them, the
-// game event channel present so that the requests can be seen, and seven seat panels that
+// The table screen as its template makes it, with its social part, the game event channel
+// present so that the requests can be seen, and seven seat panels that
 // tests fill in directly: the seats are another part's, and these tests only need a panel
 // per server position (the user at server position 0, so position p shows in panel p).
 #include "client/foundation/App.h"
@@ -33,7 +33,7 @@ struct RaisedRequest {
 
 struct SocialTableScene : TableScreenScene {
     EventController* channel = nullptr;
-    std::unique_ptr<TableSocial> social;
+    TableSocial* social = nullptr;
     std::vector<RaisedRequest> requests;
     std::vector<PlayerView*> panels;
     std::set<const engine::Node*> baseline;
@@ -46,9 +46,7 @@ struct SocialTableScene : TableScreenScene {
         scene.root().addChild(std::move(channelNode));
         channel->requestRaised.subscribe([this](GameEvent code, const Json& body) { requests.push_back({ code, body }); });
 
-        social = std::make_unique<TableSocial>(*table);
-        social->attach(layout::buildTableSocial(table->node()));
-        social->onCreate();
+        social = &table->social();
         for (auto& seat : table->scene.playerSit) {
             auto* view = seat.panel->getComponent<PlayerView>();
             if (!view) {
