@@ -1,32 +1,66 @@
-#include "client/app/OffscreenShowcase.h"
-#include "client/app/Showcase.h"
+#include "client/app/GameScene.h"
+#include "client/app/OffscreenVisit.h"
+#include "client/app/ServerChoice.h"
 #include "client/app/TableEventsWiring.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Localization.h"
 #include "engine/render/FrameLoop.h"
 #include "engine/render/SdlRuntime.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Scene.h"
 
 #include <CLI/CLI.hpp>
+#include <spdlog/spdlog.h>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 
-// The client: for now, the showcase of the screen and dialog framework, in a window, or as
-// PNG frames when there is no display.
+// The client. With no server address it starts the game's servers inside this process first;
+// with no display it plays a newcomer's first visit and writes what it shows as PNG files.
 int main(int argc, char** argv)
 {
     CLI::App app { "Punto: live baccarat" };
+    punto::ServerAddresses given;
+    std::string dataFolder;
     std::string framesFolder = "showcase";
     bool offscreen = false;
-    app.add_option("--frames", framesFolder, "Folder for the frames written when there is no display");
-    app.add_flag("--offscreen", offscreen, "Write the frames even when a display is available");
+    app.add_option("--server", given.realtime, "the realtime service to play on, ws://host:port (with --web)");
+    app.add_option("--web", given.web, "the account web service of that stack, http://host:port (with --server)");
+    app.add_option("--data-dir", dataFolder,
+        "where the servers started in this process keep their data (default: the user's data folder)");
+    app.add_option("--frames", framesFolder, "folder for the frames written when there is no display")->capture_default_str();
+    app.add_flag("--offscreen", offscreen, "play the scripted visit offscreen even when a display is available");
     CLI11_PARSE(app, argc, argv);
 
-    punto::wireTableEvents();
+    if (given.realtime.empty() != given.web.empty()) {
+        std::fprintf(stderr, "punto: --server and --web go together\n");
+        return 2;
+    }
+    std::unique_ptr<punto::EmbeddedServers> embedded;
+    punto::ServerAddresses servers;
+    if (given.realtime.empty()) {
+        try {
+            embedded = std::make_unique<punto::EmbeddedServers>(dataFolder);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "punto: the game's servers did not start: %s\n", error.what());
+            return 1;
+        }
+        servers = embedded->addresses();
+    } else {
+        std::string problem;
+        auto checked = punto::checkedAddresses(given, problem);
+        if (!checked) {
+            std::fprintf(stderr, "punto: %s\n", problem.c_str());
+            return 2;
+        }
+        servers = *checked;
+    }
 
-    engine::Scene scene;
-    punto::ShowcaseView& screen = punto::buildShowcase(scene);
+    engine::Localization::instance().rememberChoiceIn();
+    punto::wireTableEvents();
 
     std::unique_ptr<engine::Window> window;
     std::string reason = "asked for with --offscreen";
@@ -36,13 +70,18 @@ int main(int argc, char** argv)
         else
             window = engine::Window::open({}, &reason);
     }
+
+    engine::Scene scene;
+    // The run's one HTTP client: the web service access and the pictures go through it.
+    engine::HttpClient http(scene.mainThread());
+    engine::Node& ui = punto::buildGame(scene, servers);
     if (!window) {
-        std::printf("punto: no window: %s. Writing the showcase as PNG files to %s/ instead.\n", reason.c_str(),
-            framesFolder.c_str());
-        auto written = punto::OffscreenShowcase::run(scene, screen, framesFolder);
+        std::printf("punto: no window: %s. Playing a first visit offscreen and writing what it shows to %s/.\n",
+            reason.c_str(), framesFolder.c_str());
+        auto written = punto::OffscreenVisit::run(scene, ui, framesFolder);
         for (const auto& file : written)
             std::printf("  %s\n", file.string().c_str());
-        return written.size() == punto::OffscreenShowcase::frames().size() ? 0 : 1;
+        return written.empty() ? 1 : 0;
     }
 
     engine::FrameLoop loop(scene, *window);

@@ -1,0 +1,57 @@
+#include "client/app/GameScene.h"
+
+#include "client/app/ServerChoice.h"
+#include "client/foundation/framework/DialogManager.h"
+#include "client/foundation/framework/UIManager.h"
+#include "client/layout/UiRootLayout.h"
+#include "client/foundation/sound/SoundManager.h"
+#include "client/net/EventController.h"
+#include "client/net/GameController.h"
+#include "client/net/RealtimeManager.h"
+#include "client/net/RpcController.h"
+#include "client/net/ServerManager.h"
+#include "client/screens/lobby/LobbyTemplates.h"
+#include "client/screens/signin/SignInTemplates.h"
+#include "client/screens/splash/SplashScreenTemplate.h"
+#include "client/screens/splash/SplashView.h"
+#include "client/table/TableScreenTemplate.h"
+#include "engine/scene/Scene.h"
+
+#include <spdlog/spdlog.h>
+
+namespace punto {
+
+engine::Node& buildGame(engine::Scene& scene, const ServerAddresses& servers)
+{
+    engine::Node& ui = scene.root().addChild(layout::uiRoot());
+    // The game's long-lived singletons: the connection, the web RPC and web service channels,
+    // the sounds, and the game event channel with its router, which the table needs.
+    engine::Node& services = scene.root().createChild("GameServices");
+    services.addComponent<RealtimeManager>();
+    services.addComponent<RpcController>();
+    services.addComponent<ServerManager>();
+    services.addComponent<SoundManager>();
+    services.addComponent<EventController>();
+    services.addComponent<GameController>();
+    // The singletons take their Instance on their first frame.
+    scene.advance(0);
+    if (auto* manager = RealtimeManager::Instance.get())
+        useServers(servers, *manager);
+    else
+        spdlog::error("game: the UI root has no realtime connection manager; nothing can connect");
+
+    auto* screens = ui.getComponent<UIManager>();
+    auto* dialogs = DialogManager::Instance.get();
+    if (!screens || !dialogs) {
+        spdlog::error("game: the UI root has no screen or dialog layer; no screen opens");
+        return ui;
+    }
+    screens->splashView = splashScreen;
+    setSignInTemplates(*screens, *dialogs);
+    setLobbyTemplates(*screens, *dialogs);
+    screens->tableView = tableScreen;
+    screens->openSplashView();
+    return ui;
+}
+
+} // namespace punto

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine {
+class Node;
+class Scene;
+} // namespace engine
+
+namespace punto {
+
+struct ServerAddresses;
+
+// The whole client in a scene: the UI root with its layers and long-lived singletons, every
+// screen's template set on the screen layer, the connection pointed at the servers, and the
+// splash opened. Answers the UI root.
+engine::Node& buildGame(engine::Scene& scene, const ServerAddresses& servers);
+
+} // namespace punto
