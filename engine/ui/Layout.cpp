@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace engine {
 
@@ -31,32 +32,54 @@ float along(Vec2 v, Axis axis)
     return axis == Axis::Horizontal ? v.x : v.y;
 }
 
-void fitPass(Node& node, Axis axis, LayoutContext& context)
+// A node that takes part in layout, with its live layout components, found once per rebuild:
+// no pass changes which nodes are active, so the four passes share the list.
+struct LaidOut {
+    Node* node;
+    ContentSizeFitter* fitter;
+    Anchor* anchor;
+    LayoutGroup* group;
+};
+
+// The active nodes with a fitter, an anchor or a group, parents before their children.
+void collect(Node& node, std::vector<LaidOut>& out)
 {
+    auto* fitter = live<ContentSizeFitter>(node);
+    auto* anchor = live<Anchor>(node);
+    auto* group = live<LayoutGroup>(node);
+    if (fitter || anchor || group)
+        out.push_back({ &node, fitter, anchor, group });
     for (auto& child : node.children())
         if (child->activeSelf())
-            fitPass(*child, axis, context);
-    auto* fitter = live<ContentSizeFitter>(node);
-    if (!fitter)
-        return;
-    FitMode mode = axis == Axis::Horizontal ? fitter->horizontalFit : fitter->verticalFit;
-    if (mode == FitMode::Unconstrained)
-        return;
-    float extent = mode == FitMode::MinSize ? context.minimum(node, axis) : context.preferred(node, axis);
-    Vec2 size = node.size();
-    (axis == Axis::Horizontal ? size.x : size.y) = extent;
-    node.setSize(size);
+            collect(*child, out);
 }
 
-void arrangePass(Node& node, Axis axis, LayoutContext& context)
+// Children first (the list backwards): a parent's preferred size reads its children's.
+void fitPass(const std::vector<LaidOut>& nodes, Axis axis, LayoutContext& context)
 {
-    if (auto* anchor = live<Anchor>(node))
-        anchor->apply(axis == Axis::Horizontal ? 0 : 1);
-    if (auto* group = live<LayoutGroup>(node))
-        group->arrange(axis, context);
-    for (auto& child : node.children())
-        if (child->activeSelf())
-            arrangePass(*child, axis, context);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        if (!it->fitter)
+            continue;
+        FitMode mode = axis == Axis::Horizontal ? it->fitter->horizontalFit : it->fitter->verticalFit;
+        if (mode == FitMode::Unconstrained)
+            continue;
+        Node& node = *it->node;
+        float extent = mode == FitMode::MinSize ? context.minimum(node, axis) : context.preferred(node, axis);
+        Vec2 size = node.size();
+        (axis == Axis::Horizontal ? size.x : size.y) = extent;
+        node.setSize(size);
+    }
+}
+
+// Parents first: a child is placed in the rectangle its parent was given.
+void arrangePass(const std::vector<LaidOut>& nodes, Axis axis, LayoutContext& context)
+{
+    for (const LaidOut& laidOut : nodes) {
+        if (laidOut.anchor)
+            laidOut.anchor->apply(axis == Axis::Horizontal ? 0 : 1);
+        if (laidOut.group)
+            laidOut.group->arrange(axis, context);
+    }
 }
 
 } // namespace
@@ -107,10 +130,12 @@ float LayoutContext::preferred(Node& node, Axis axis)
 
 void Layout::rebuild(Node& root)
 {
+    std::vector<LaidOut> nodes;
+    collect(root, nodes);
     for (Axis axis : { Axis::Horizontal, Axis::Vertical }) {
         LayoutContext context;
-        fitPass(root, axis, context);
-        arrangePass(root, axis, context);
+        fitPass(nodes, axis, context);
+        arrangePass(nodes, axis, context);
     }
 }
 
