@@ -23,6 +23,21 @@ engine::Image& picture(engine::Node& parent, std::string name, std::string_view 
     return image;
 }
 
+engine::Image& decoration(engine::Node& parent, std::string name, std::string_view path, engine::Vec2 size, engine::Vec2 position)
+{
+    auto& image = picture(parent, std::move(name), path, size, position);
+    image.setRaycastTarget(false);
+    return image;
+}
+
+engine::Node& emptyNode(engine::Node& parent, std::string name, engine::Vec2 position, engine::Vec2 size)
+{
+    engine::Node& node = parent.createChild(std::move(name));
+    node.setLocalPosition({ position.x, position.y, 0 });
+    node.setSize(size);
+    return node;
+}
+
 engine::Image& plain(engine::Node& parent, std::string name, engine::Color colour, engine::Vec2 size, engine::Vec2 position)
 {
     engine::Node& node = parent.createChild(std::move(name));

@@ -22,6 +22,11 @@ inline constexpr std::string_view TitleFamily = "DejaVuSerif";
 
 // A child image showing a registered picture, sized and placed in its parent.
 engine::Image& picture(engine::Node& parent, std::string name, std::string_view path, engine::Vec2 size, engine::Vec2 position = {});
+// A picture that only decorates: presses go through it.
+engine::Image& decoration(engine::Node& parent, std::string name, std::string_view path, engine::Vec2 size,
+    engine::Vec2 position = {});
+// A child with nothing on it, sized and placed in its parent: a holder or a group's frame.
+engine::Node& emptyNode(engine::Node& parent, std::string name, engine::Vec2 position, engine::Vec2 size = { 0, 0 });
 // A child plain rectangle of one colour.
 engine::Image& plain(engine::Node& parent, std::string name, engine::Color colour, engine::Vec2 size, engine::Vec2 position = {});
 

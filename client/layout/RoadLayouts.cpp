@@ -54,20 +54,7 @@ constexpr Color BankerCaption = Color::rgba8(0xFF, 0x6B, 0x6B);
 constexpr Color TieCaption = Color::rgba8(0x5C, 0xD6, 0x6E);
 constexpr Color IndicatorRest = Color::rgba8(0x80, 0x80, 0x80);
 
-Node& emptyNode(Node& parent, std::string name, Vec2 position, Vec2 size = { 0, 0 })
-{
-    Node& node = parent.createChild(std::move(name));
-    node.setLocalPosition({ position.x, position.y, 0 });
-    node.setSize(size);
-    return node;
-}
 
-engine::Image& decoration(Node& parent, std::string name, std::string_view path, Vec2 size, Vec2 position = {})
-{
-    auto& image = picture(parent, std::move(name), path, size, position);
-    image.setRaycastTarget(false);
-    return image;
-}
 
 TextStyle style(int size, Color colour, engine::FontStyle weight = engine::FontStyle::Bold,
     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter)

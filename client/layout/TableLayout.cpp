@@ -65,21 +65,7 @@ constexpr Color AmountBoxRest = Color::rgba8(0, 0, 0, 134);
 constexpr Color PlayerBlue = Color::rgba8(109, 164, 255);
 constexpr Color ChipLabelBrown = Color::rgba8(99, 66, 0);
 
-Node& emptyNode(Node& parent, std::string name, Vec2 position, Vec2 size = { 0, 0 })
-{
-    Node& node = parent.createChild(std::move(name));
-    node.setLocalPosition({ position.x, position.y, 0 });
-    node.setSize(size);
-    return node;
-}
 
-// A picture that only decorates: presses go through it.
-engine::Image& decoration(Node& parent, std::string name, std::string_view path, Vec2 size, Vec2 position = {})
-{
-    auto& image = picture(parent, std::move(name), path, size, position);
-    image.setRaycastTarget(false);
-    return image;
-}
 
 TextStyle style(int size, Color colour, engine::FontStyle weight = engine::FontStyle::Bold,
     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter)

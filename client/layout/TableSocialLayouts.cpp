@@ -140,13 +140,6 @@ void registerArt(engine::Resources& resources)
     resources.registerPicture(ArrowPath, [] { return arrow(64); });
 }
 
-Node& emptyNode(Node& parent, std::string name, Vec2 position, Vec2 size)
-{
-    Node& node = parent.createChild(std::move(name));
-    node.setLocalPosition({ position.x, position.y, 0 });
-    node.setSize(size);
-    return node;
-}
 
 TextStyle style(int size, Color colour, engine::FontStyle weight = engine::FontStyle::Bold,
     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter)
