@@ -206,22 +206,41 @@ namespace {
 // parsed value, which recurses, cannot exhaust the stack.
 constexpr int MaxNesting = 256;
 
-struct TooDeep { };
+// Whether arrays and objects nest deeper than MaxNesting anywhere in the text, brackets inside
+// strings aside. A scan of the bytes ahead of the parse: a depth check inside the parser (its
+// callback) makes every parse about half again as slow.
+bool nestsTooDeeply(std::string_view text)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxNesting)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
 Result<In> parseText(std::string_view text, std::string_view what)
 {
     std::string prefix = std::string(what) + ": ";
-    try {
-        auto limitDepth = [](int depth, nlohmann::json::parse_event_t event, In&) {
-            if (depth > MaxNesting && (event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start))
-                throw TooDeep {};
-            return true;
-        };
-        return Result<In>::success(In::parse(text.begin(), text.end(), limitDepth));
-    } catch (const TooDeep&) {
+    if (nestsTooDeeply(text))
         return Result<In>::failure(prefix + "malformed JSON text (nested too deeply)");
+    try {
+        return Result<In>::success(In::parse(text.begin(), text.end()));
     } catch (const nlohmann::json::parse_error& error) {
         return Result<In>::failure(prefix + describeParseError(error));
     } catch (const nlohmann::json::out_of_range&) {

@@ -226,6 +226,11 @@ TEST(RecordJson, DeeplyNestedInputIsRefusedWithoutExhaustingTheStack)
     EXPECT_FALSE(fromJsonText<BetSample>(deepMember).ok());
     std::string fine = std::string(200, '[') + std::string(200, ']');
     EXPECT_EQ(fromJsonText<BetSample>(fine).error(), "BetSample: expected an object, got array");
+    // Brackets inside texts, escaped quotes among them, are no nesting.
+    std::string bracketsInText = R"({"UserId":"\")" + std::string(1000, '[') + R"(\"{"})";
+    auto inText = fromJsonText<BetSample>(bracketsInText);
+    ASSERT_TRUE(inText.ok()) << inText.error();
+    EXPECT_EQ(inText.value().UserId.value_or("").size(), 1003u);
 }
 
 TEST(RecordJson, TextThatIsNotUtf8IsWrittenWithReplacementCharacters)
