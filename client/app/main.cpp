@@ -27,13 +27,16 @@ int main(int argc, char** argv)
     std::string dataFolder;
     std::string framesFolder = "showcase";
     bool offscreen = false;
+    std::string logLevel = "warn";
     app.add_option("--server", given.realtime, "the realtime service to play on, ws://host:port (with --web)");
     app.add_option("--web", given.web, "the account web service of that stack, http://host:port (with --server)");
     app.add_option("--data-dir", dataFolder,
         "where the servers started in this process keep their data (default: the user's data folder)");
     app.add_option("--frames", framesFolder, "folder for the frames written when there is no display")->capture_default_str();
     app.add_flag("--offscreen", offscreen, "play the scripted visit offscreen even when a display is available");
+    app.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off")->capture_default_str();
     CLI11_PARSE(app, argc, argv);
+    spdlog::set_level(spdlog::level::from_str(logLevel));
 
     if (given.realtime.empty() != given.web.empty()) {
         std::fprintf(stderr, "punto: --server and --web go together\n");
