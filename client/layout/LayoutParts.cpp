@@ -23,6 +23,18 @@ engine::Image& picture(engine::Node& parent, std::string name, std::string_view 
     return image;
 }
 
+TextStyle textStyle(int size, engine::Color colour, engine::FontStyle fontStyle, engine::TextAnchor alignment,
+    std::string_view family)
+{
+    TextStyle s;
+    s.size = size;
+    s.colour = colour;
+    s.style = fontStyle;
+    s.alignment = alignment;
+    s.family = family;
+    return s;
+}
+
 engine::Image& decoration(engine::Node& parent, std::string name, std::string_view path, engine::Vec2 size, engine::Vec2 position)
 {
     auto& image = picture(parent, std::move(name), path, size, position);

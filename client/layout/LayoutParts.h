@@ -37,6 +37,9 @@ struct TextStyle {
     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter;
     std::string_view family = "DejaVuSans";
 };
+// A style in one call: size and colour, and what differs from the body text.
+TextStyle textStyle(int size, engine::Color colour, engine::FontStyle fontStyle = engine::FontStyle::Normal,
+    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, std::string_view family = "DejaVuSans");
 // A child text in a box of the given size.
 engine::Text& label(engine::Node& parent, std::string name, std::string text, engine::Vec2 size, engine::Vec2 position,
     const TextStyle& style = {});

@@ -120,17 +120,6 @@ std::string envelopePath(int size)
     return path;
 }
 
-TextStyle style(int size, engine::Color colour, engine::FontStyle fontStyle = engine::FontStyle::Normal,
-    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, std::string_view family = "DejaVuSans")
-{
-    TextStyle s;
-    s.size = size;
-    s.colour = colour;
-    s.style = fontStyle;
-    s.alignment = alignment;
-    s.family = family;
-    return s;
-}
 
 void registerArt()
 {
@@ -152,30 +141,30 @@ void header(Node& root, LobbyLayoutRefs& refs)
     auto& avatar = picture(ring.node(), "Avatar", AvatarArt::pathOf(1), { 120, 120 }, { -190, 0 });
     refs.profileImage = avatar;
     refs.name = label(ring.node(), "Name", "", { 360, 56 }, { 70, 26 },
-        style(42, palette::Ivory, engine::FontStyle::Bold, engine::TextAnchor::MiddleLeft));
+        textStyle(42, palette::Ivory, engine::FontStyle::Bold, engine::TextAnchor::MiddleLeft));
     label(ring.node(), "LevelCaption", phraseOr("LobbyLevel", "Level"), { 140, 44 }, { -40, -32 },
-        style(32, palette::Gold, engine::FontStyle::Bold, engine::TextAnchor::MiddleLeft));
+        textStyle(32, palette::Gold, engine::FontStyle::Bold, engine::TextAnchor::MiddleLeft));
     refs.level = label(ring.node(), "Level", "", { 200, 44 }, { 110, -32 },
-        style(34, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleLeft));
+        textStyle(34, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleLeft));
 
     // The game's name in the middle.
     label(bar, "GameTitle", "PUNTO", { 600, 110 }, { 0, 6 },
-        style(88, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter, TitleFamily));
+        textStyle(88, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter, TitleFamily));
 
     // The chips in an ivory-edged box with the shop's "+" at its end.
     auto& box = picture(bar, "ChipsBox", panelPath({ 520, 110 }), { 520, 110 }, { 560, 0 });
     picture(box.node(), "ChipIcon", ChipArt::pathOf(1'000), { 80, 80 }, { -200, 0 });
     refs.chips = label(box.node(), "Chips", "", { 300, 60 }, { 0, 0 },
-        style(44, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter));
+        textStyle(44, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter));
     auto& add = picture(box.node(), "Add", badgePath(76), { 76, 76 }, { 204, 0 });
-    label(add.node(), "Label", "+", { 76, 76 }, { 0, 3 }, style(56, palette::Ivory, engine::FontStyle::Bold));
+    label(add.node(), "Label", "+", { 76, 76 }, { 0, 3 }, textStyle(56, palette::Ivory, engine::FontStyle::Bold));
     refs.addButton = add.node().addComponent<engine::Button>();
 
     // The mailbox with its unread badge.
     auto& mail = picture(bar, "Message", envelopePath(110), { 110, 110 }, { 1040, 0 });
     refs.messageButton = mail.node().addComponent<engine::Button>();
     auto& badge = picture(mail.node(), "MsgCount", badgePath(56), { 56, 56 }, { 38, 36 });
-    label(badge.node(), "Count", "0", { 56, 56 }, { 0, 1 }, style(30, palette::Ivory, engine::FontStyle::Bold));
+    label(badge.node(), "Count", "0", { 56, 56 }, { 0, 1 }, textStyle(30, palette::Ivory, engine::FontStyle::Bold));
     refs.msgCount = &badge.node();
 }
 
@@ -187,15 +176,15 @@ engine::Button& leagueCard(Node& root, std::string name, std::string title, std:
     const float top = LeagueCardSize.y * 0.5f - Margin;
     suitsOrnament(card, { 0, top - 40 });
     label(card, "Title", std::move(title), { LeagueCardSize.x - 80, 120 }, { 0, top - 125 },
-        style(44, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter, TitleFamily));
+        textStyle(44, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter, TitleFamily));
     picture(card, "Divider", FrameworkArt::Divider, { LeagueCardSize.x - 120, 12 }, { 0, top - 198 });
     auto& medal = picture(card, "Medal", badgePath(170, true), { 170, 170 }, { 0, 5 });
     label(medal.node(), "Suit", std::string(suit), { 170, 170 }, { 0, 4 },
-        style(108, suitColour, engine::FontStyle::Normal, engine::TextAnchor::MiddleCenter, TitleFamily));
-    label(card, "Note", std::move(note), { LeagueCardSize.x - 80, 44 }, { 0, -120 }, style(32, palette::Ivory));
+        textStyle(108, suitColour, engine::FontStyle::Normal, engine::TextAnchor::MiddleCenter, TitleFamily));
+    label(card, "Note", std::move(note), { LeagueCardSize.x - 80, 44 }, { 0, -120 }, textStyle(32, palette::Ivory));
     auto& play = picture(card, "Play", FrameworkArt::GoldButton, FrameworkArt::ButtonSize, { 0, -LeagueCardSize.y * 0.5f + Margin + 75 });
     label(play.node(), "Label", phraseOr("LobbyPlay", "PLAY"), { FrameworkArt::ButtonSize.x - 40, FrameworkArt::ButtonSize.y - 20 },
-        { 0, 2 }, style(42, palette::Ink, engine::FontStyle::Bold));
+        { 0, 2 }, textStyle(42, palette::Ink, engine::FontStyle::Bold));
     return card.addComponent<engine::Button>();
 }
 
@@ -265,14 +254,14 @@ TableListLayoutRefs buildTableList(Node& root)
     const float top = size.y * 0.5f - Margin;
     suitsOrnament(root, { 0, top - 44 });
     refs.titleNameTxt = label(root, "Title", "", { size.x - 240, 76 }, { 0, top - 110 },
-        style(58, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter, TitleFamily));
+        textStyle(58, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter, TitleFamily));
     picture(root, "Divider", FrameworkArt::Divider, FrameworkArt::DividerSize, { 0, top - 162 });
 
     // The column heads stand over the rows' texts.
     Node& heads = root.createChild("Heads");
     heads.setLocalPosition({ 0, top - 215, 0 });
     heads.setSize({ RowSize.x, 50 });
-    const TextStyle head = style(32, palette::Gold, engine::FontStyle::Bold);
+    const TextStyle head = textStyle(32, palette::Gold, engine::FontStyle::Bold);
     label(heads, "SNO", phraseOr("TableListNumber", "No."), { 140, 50 }, { -630, 0 }, head);
     label(heads, "Tablename", phraseOr("TableListName", "Table"), { 560, 50 }, { -250, 0 }, head);
     label(heads, "Blinds", phraseOr("TableListBlinds", "Blinds"), { 380, 50 }, { 250, 0 }, head);
@@ -283,7 +272,7 @@ TableListLayoutRefs buildTableList(Node& root)
     refs.content = &content;
 
     auto& empty = label(root, "Empty", phraseOr("TableListEmpty", "There are no tables in this league yet."), { size.x - 300, 80 },
-        { 0, -40 }, style(40, palette::Ivory, engine::FontStyle::Italic));
+        { 0, -40 }, textStyle(40, palette::Ivory, engine::FontStyle::Italic));
     empty.node().setActive(false);
     refs.emptyView = &empty.node();
 
@@ -301,9 +290,9 @@ std::unique_ptr<Node> tableListRow()
     std::string path = panelPath(RowSize);
     face.setSprite(resources.sprite(path), path);
     row->addComponent<engine::Button>();
-    const TextStyle text = style(38, palette::Ivory);
-    label(*row, "SNO", "", { 140, 60 }, { -630, 0 }, style(40, palette::GoldLight, engine::FontStyle::Bold));
-    label(*row, "Tablename", "", { 560, 60 }, { -250, 0 }, style(40, palette::Ivory, engine::FontStyle::Bold));
+    const TextStyle text = textStyle(38, palette::Ivory);
+    label(*row, "SNO", "", { 140, 60 }, { -630, 0 }, textStyle(40, palette::GoldLight, engine::FontStyle::Bold));
+    label(*row, "Tablename", "", { 560, 60 }, { -250, 0 }, textStyle(40, palette::Ivory, engine::FontStyle::Bold));
     label(*row, "Blinds", "", { 380, 60 }, { 250, 0 }, text);
     label(*row, "Player", "", { 260, 60 }, { 590, 0 }, text);
     return row;

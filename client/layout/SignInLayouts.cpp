@@ -86,17 +86,6 @@ Node& panel(Node& root, std::string name, Vec2 size, Vec2 position)
     return picture(root, std::move(name), panelPath(size), size, position).node();
 }
 
-TextStyle style(int size, engine::Color colour, engine::FontStyle fontStyle = engine::FontStyle::Normal,
-    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, std::string_view family = "DejaVuSans")
-{
-    TextStyle s;
-    s.size = size;
-    s.colour = colour;
-    s.style = fontStyle;
-    s.alignment = alignment;
-    s.family = family;
-    return s;
-}
 
 // A panel's crown: the suits, the title in gold and the divider under it.
 void crown(Node& parent, Vec2 panelSize, std::string title)
@@ -104,7 +93,7 @@ void crown(Node& parent, Vec2 panelSize, std::string title)
     const float top = panelSize.y * 0.5f - Margin;
     suitsOrnament(parent, { 0, top - 44 });
     label(parent, "Title", std::move(title), { panelSize.x - 240, 76 }, { 0, top - 110 },
-        style(58, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter, TitleFamily));
+        textStyle(58, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter, TitleFamily));
     picture(parent, "Divider", FrameworkArt::Divider, FrameworkArt::DividerSize, { 0, top - 162 });
 }
 
@@ -114,10 +103,10 @@ engine::InputField& field(Node& parent, std::string name, std::string caption, V
 {
     const Vec2 size { width, FieldHeight };
     label(parent, name + "Caption", std::move(caption), { width - 20, 46 }, { position.x, position.y + FieldHeight * 0.5f + 30 },
-        style(34, palette::Gold, engine::FontStyle::Bold, engine::TextAnchor::MiddleLeft));
+        textStyle(34, palette::Gold, engine::FontStyle::Bold, engine::TextAnchor::MiddleLeft));
     auto& box = picture(parent, std::move(name), fieldPath(size), size, position);
     auto& typed = label(box.node(), "Text", "", { width - 60, FieldHeight - 20 }, {},
-        style(42, palette::Ink, engine::FontStyle::Normal, engine::TextAnchor::MiddleLeft));
+        textStyle(42, palette::Ink, engine::FontStyle::Normal, engine::TextAnchor::MiddleLeft));
     typed.setRichText(engine::RichTextTags::Ignore);
     typed.setHorizontalOverflow(engine::HorizontalOverflow::Overflow);
     auto& input = box.node().addComponent<engine::InputField>();
@@ -133,7 +122,7 @@ engine::Button& textButton(Node& parent, std::string name, std::string text, Vec
 {
     auto& surface = plain(parent, std::move(name), engine::Color::white().withAlpha(0), size, position);
     label(surface.node(), "Label", std::move(text), size, {},
-        style(34, colour, engine::FontStyle::Normal, engine::TextAnchor::MiddleCenter));
+        textStyle(34, colour, engine::FontStyle::Normal, engine::TextAnchor::MiddleCenter));
     return surface.node().addComponent<engine::Button>();
 }
 
@@ -146,15 +135,15 @@ void brand(Node& root, Vec2 centre)
     auto& face = picture(root, "CardFace", ShowcaseArt::CardFace, ShowcaseArt::CardSize, { centre.x + 120, centre.y - 150 });
     face.node().setLocalEulerAngles({ 0, 0, -10 });
     label(face.node(), "Rank", "9\n\u2665", { 90, 140 }, { -50, 75 },
-        style(56, palette::Burgundy, engine::FontStyle::Bold, engine::TextAnchor::UpperLeft, TitleFamily));
+        textStyle(56, palette::Burgundy, engine::FontStyle::Bold, engine::TextAnchor::UpperLeft, TitleFamily));
     label(face.node(), "Suit", "\u2665", { 200, 200 }, { 15, -45 },
-        style(150, palette::Burgundy, engine::FontStyle::Normal, engine::TextAnchor::MiddleCenter, TitleFamily));
+        textStyle(150, palette::Burgundy, engine::FontStyle::Normal, engine::TextAnchor::MiddleCenter, TitleFamily));
 
     label(root, "GameTitle", "PUNTO", { 900, 190 }, { centre.x, centre.y + 250 },
-        style(170, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter, TitleFamily));
+        textStyle(170, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter, TitleFamily));
     suitsOrnament(root, { centre.x, centre.y + 130 });
     label(root, "Tagline", phraseOr("SignInTagline", "Live baccarat at your table"), { 900, 60 }, { centre.x, centre.y + 70 },
-        style(40, palette::Ivory, engine::FontStyle::Italic));
+        textStyle(40, palette::Ivory, engine::FontStyle::Italic));
 }
 
 } // namespace
@@ -217,11 +206,11 @@ ForgotPasswordLayoutRefs buildForgotPassword(Node& root)
 
     ForgotPasswordLayoutRefs refs;
     // The service's message runs to five lines in either language.
-    refs.message = label(root, "Message", "", { size.x - 200, 240 }, { 0, 150 }, style(34, palette::Ivory));
+    refs.message = label(root, "Message", "", { size.x - 200, 240 }, { 0, 150 }, textStyle(34, palette::Ivory));
     label(root, "ContactsCaption", phraseOr("ContactCaption", "Contact"), { 300, 50 }, { -170, 0 },
-        style(34, palette::Gold, engine::FontStyle::Bold, engine::TextAnchor::MiddleRight));
+        textStyle(34, palette::Gold, engine::FontStyle::Bold, engine::TextAnchor::MiddleRight));
     refs.contacts = label(root, "Contacts", "", { 500, 50 }, { 250, 0 },
-        style(36, palette::GoldLight, engine::FontStyle::Normal, engine::TextAnchor::MiddleLeft));
+        textStyle(36, palette::GoldLight, engine::FontStyle::Normal, engine::TextAnchor::MiddleLeft));
     refs.mobileNo = field(root, "MobileNo", phraseOr("RecoveryMobileCaption", "Mobile number (10 digits)"), { 0, -150 },
         size.x - 400, engine::ContentType::Standard);
     refs.sendButton = pillButton(root, "Send", phraseOr("SendButton", "SEND"), { 0, -size.y * 0.5f + Margin + 95 }, ButtonLook::Gold);
