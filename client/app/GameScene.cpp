@@ -21,7 +21,7 @@
 
 namespace punto {
 
-engine::Node& buildGame(engine::Scene& scene, const ServerAddresses& servers)
+engine::Node& buildGame(engine::Scene& scene, const ServerAddresses& servers, const StorePages& stores)
 {
     engine::Node& ui = scene.root().addChild(layout::uiRoot());
     // The game's long-lived singletons: the connection, the web RPC and web service channels,
@@ -46,7 +46,14 @@ engine::Node& buildGame(engine::Scene& scene, const ServerAddresses& servers)
         spdlog::error("game: the UI root has no screen or dialog layer; no screen opens");
         return ui;
     }
-    screens->splashView = splashScreen;
+    screens->splashView = [stores] {
+        auto splash = splashScreen();
+        if (auto* view = splash->getComponent<SplashView>()) {
+            view->androidStorePage = stores.android;
+            view->iphoneStorePage = stores.iphone;
+        }
+        return splash;
+    };
     setSignInTemplates(*screens, *dialogs);
     setLobbyTemplates(*screens, *dialogs);
     screens->tableView = tableScreen;

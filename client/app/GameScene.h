@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 class Node;
 class Scene;
@@ -9,9 +11,16 @@ namespace punto {
 
 struct ServerAddresses;
 
+// The store pages that the update question opens, per store: settings of the run, empty when
+// none is known (the question then only quits).
+struct StorePages {
+    std::string android;
+    std::string iphone;
+};
+
 // The whole client in a scene: the UI root with its layers and long-lived singletons, every
 // screen's template set on the screen layer, the connection pointed at the servers, and the
 // splash opened. Answers the UI root.
-engine::Node& buildGame(engine::Scene& scene, const ServerAddresses& servers);
+engine::Node& buildGame(engine::Scene& scene, const ServerAddresses& servers, const StorePages& stores = {});
 
 } // namespace punto

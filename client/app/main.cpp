@@ -34,6 +34,9 @@ int main(int argc, char** argv)
         "where the servers started in this process keep their data (default: the user's data folder)");
     app.add_option("--frames", framesFolder, "folder for the frames written when there is no display")->capture_default_str();
     app.add_flag("--offscreen", offscreen, "play the scripted visit offscreen even when a display is available");
+    punto::StorePages stores;
+    app.add_option("--android-store", stores.android, "the store page that a required update opens on Android");
+    app.add_option("--iphone-store", stores.iphone, "the store page that a required update opens on iPhone");
     app.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off")->capture_default_str();
     CLI11_PARSE(app, argc, argv);
     spdlog::set_level(spdlog::level::from_str(logLevel));
@@ -77,7 +80,7 @@ int main(int argc, char** argv)
     engine::Scene scene;
     // The run's one HTTP client: the web service access and the pictures go through it.
     engine::HttpClient http(scene.mainThread());
-    engine::Node& ui = punto::buildGame(scene, servers);
+    engine::Node& ui = punto::buildGame(scene, servers, stores);
     if (!window) {
         std::printf("punto: no window: %s. Playing a first visit offscreen and writing what it shows to %s/.\n",
             reason.c_str(), framesFolder.c_str());
