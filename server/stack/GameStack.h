@@ -46,6 +46,9 @@ public:
     std::uint16_t accountPort() const { return accountPort_; }
     // -1 when the operator endpoint is off.
     int adminPort() const { return adminPort_; }
+    // The account side, for an operator's notices and for tests; only after start().
+    account::AccountService& accounts() { return *accounts_; }
+
     // The tables that have a room.
     const std::vector<std::string>& tables() const { return tables_; }
 
