@@ -35,6 +35,12 @@ void LoginView::onCreate()
     onClick(registrationButton.get(), *this, &LoginView::OnRegistrationClick);
     onClick(forgotButton.get(), *this, &LoginView::OnForgotClick);
     onClick(termsButton.get(), *this, &LoginView::OnTermsClick);
+    // Enter in the password field signs in, as the button does.
+    if (password)
+        password->onSubmit.subscribe([screen = engine::Ref<LoginView>(this)](const std::string&) {
+            if (screen)
+                screen->OnLoginClick();
+        });
 }
 
 void LoginView::OnLoginClick()

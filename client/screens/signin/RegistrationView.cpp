@@ -21,6 +21,12 @@ void RegistrationView::onCreate()
             if (screen)
                 screen->OnRegisterClick();
         });
+    // Enter in the repeated password, the last field to fill, registers as the button does.
+    if (repassword)
+        repassword->onSubmit.subscribe([screen](const std::string&) {
+            if (screen)
+                screen->OnRegisterClick();
+        });
     if (loginBackButton)
         loginBackButton->onClick.subscribe([screen] {
             if (screen)

@@ -238,8 +238,9 @@ TEST_F(SignInLiveTest, registersOnTheScreenThenSignsInOnAnotherDevice)
     type("LoginView/Panel/Password", Password);
     EXPECT_EQ(at("LoginView/Panel/Password/Text").getComponent<engine::Text>()->text(), std::string(Password.size(), '*'))
         << "the password shows in clear";
-    click("LoginView/Panel/Login");
-    ASSERT_TRUE(runUntil([&] { return lobbyOpen(); })) << "the lobby did not open after signing in";
+    // Enter in the password field signs in as the button does (the refusal tests press it).
+    events->input().pushKey(engine::Key::Enter);
+    ASSERT_TRUE(runUntil([&] { return lobbyOpen(); })) << "the lobby did not open after signing in with Enter";
     EXPECT_EQ(screen<LoginView>(), nullptr);
     EXPECT_EQ(App::profile.UserId, userId);
     EXPECT_EQ(App::profile.NickName, "Ann on screen");
