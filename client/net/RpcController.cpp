@@ -390,7 +390,7 @@ void RpcController::dispatch(const RpcAnswer& answer)
     else if (rpc == Rpc::n_logout)
         OnLogoutEventer(envelope);
     else if (rpc == Rpc::collectloginreward)
-        OnRewardClaimEventer(payloadAs<RewardClaimResponse>(answer));
+        OnRewardClaimEventer(payloadAs<RewardClaimResponse>(answer), envelope);
     else if (rpc == Rpc::gettableinfo)
         OnTableInfoEventer(payloadAs<TableInfo>(answer), envelope);
     else if (rpc == Rpc::createdepositinformation)

@@ -61,7 +61,8 @@ public:
     static inline ResponseEvent OnDepositeEventer;
     static inline engine::Event<const BankingInformation&> OnBankInfoEventer;
     static inline engine::Event<const std::vector<DailyMissionModel>&> OnDailyMissionEventer;
-    static inline engine::Event<const RewardClaimResponse&> OnRewardClaimEventer;
+    // Raised for a refused claim too (with an empty record): the envelope says which it was.
+    static inline engine::Event<const RewardClaimResponse&, const RpcResponseModel&> OnRewardClaimEventer;
     static inline engine::Event<const std::vector<StorageModel>&> OnStorageReceiveEventer;
     static inline engine::Event<const std::vector<RankingModel>&> OnRankingReceiveEventer;
     static inline engine::Event<const std::vector<ShopListModel>&> OnShopListEventer;

@@ -14,6 +14,7 @@
 #include "client/net/RealtimeManager.h"
 #include "client/net/RpcController.h"
 #include "client/screens/lobby/RookiLeagueDialog.h"
+#include "client/screens/rewards/RewardsDialog.h"
 #include "client/screens/signin/LoginView.h"
 #include "engine/platform/Localization.h"
 #include "engine/scene/Node.h"
@@ -108,9 +109,14 @@ void LobbyView::OnRewardClick()
 {
     if (!dailyMissionModels || dailyMissionModels->empty())
         return;
-    // The rewards dialog takes the first mission (setReward) once it exists.
-    spdlog::warn("LobbyView: the RewardsDialog is not built yet (reward {} waits)",
-        dailyMissionModels->front().RewardId.value_or(""));
+    auto* dialogs = DialogManager::Instance.get();
+    if (!dialogs || !dialogs->rewardsDialog) {
+        spdlog::warn("LobbyView: the RewardsDialog is not built yet (reward {} waits)",
+            dailyMissionModels->front().RewardId.value_or(""));
+        return;
+    }
+    if (auto* rewards = dialogs->getRewardsDialog(this))
+        rewards->setReward(dailyMissionModels->front());
 }
 
 void LobbyView::OnMessageClick()
@@ -262,8 +268,15 @@ void LobbyView::OnDailyMissionEvent(const std::vector<DailyMissionModel>& dailyM
     dailyMissionModels = dailyMissionModel;
 }
 
-void LobbyView::OnRewardClaimEvent(const RewardClaimResponse& rpcResponseModels)
+void LobbyView::OnRewardClaimEvent(const RewardClaimResponse& rpcResponseModels, const RpcResponseModel& envelope)
 {
+    if (!envelope.Status) {
+        spdlog::info("LobbyView: the reward claim was refused: {}", envelope.Message.value_or(""));
+        auto* dialogs = DialogManager::Instance.get();
+        if (auto* popup = dialogs && envelope.Message && !envelope.Message->empty() ? dialogs->getMessagePopDialog(this) : nullptr)
+            popup->setMessage(*envelope.Message);
+        return;
+    }
     if (dailyMissionModels && !dailyMissionModels->empty())
         dailyMissionModels->erase(dailyMissionModels->begin());
     App::profile.Chips = static_cast<std::int64_t>(rpcResponseModels.Chips);
@@ -354,7 +367,7 @@ void LobbyView::onCreate()
     subscriptions_.emplace_back(RpcController::OnDailyMissionEventer,
         [this](const std::vector<DailyMissionModel>& missions) { OnDailyMissionEvent(missions); });
     subscriptions_.emplace_back(RpcController::OnRewardClaimEventer,
-        [this](const RewardClaimResponse& claim) { OnRewardClaimEvent(claim); });
+        [this](const RewardClaimResponse& claim, const RpcResponseModel& envelope) { OnRewardClaimEvent(claim, envelope); });
     subscriptions_.emplace_back(RpcController::OnLogoutEventer, [this](const RpcResponseModel& model) { OnLogoutEventer(model); });
     subscriptions_.emplace_back(RpcController::OnLevelIncreaseEventer,
         [this](const std::vector<LevelArrive>& levels) { OnLevelIncreaseEventer(levels); });

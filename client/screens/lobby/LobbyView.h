@@ -77,7 +77,9 @@ public:
     void OnRegisterEvent(const std::optional<Profile>& data, const RpcResponseModel& rpcResponseModel);
     void OnProfileEventer(const std::optional<Profile>& data, const RpcResponseModel& rpcResponseModel);
     void OnDailyMissionEvent(const std::vector<DailyMissionModel>& dailyMissionModel);
-    void OnRewardClaimEvent(const RewardClaimResponse& rpcResponseModels);
+    // A refused claim (a mission not done yet, a reward taken already) keeps the mission and the
+    // chips and shows the service's message.
+    void OnRewardClaimEvent(const RewardClaimResponse& rpcResponseModels, const RpcResponseModel& envelope);
     void OnLogoutEventer(const RpcResponseModel& model);
     void OnLevelIncreaseEventer(const std::vector<LevelArrive>& levelArrive);
     void OnCollectBonusEventer(const RpcResponseModel&) { }
