@@ -26,16 +26,6 @@ ConfirmDialogView* DialogManager::getConfirmDialogView(Activity* activity)
     return openDialog<ConfirmDialogView>(confirmDialogView, activity);
 }
 
-BasicDialog* DialogManager::getGameRuleDialogView(Activity* activity)
-{
-    return openDialog<BasicDialog>(gameRulesDialog, activity);
-}
-
-BasicDialog* DialogManager::getFaqDialogView(Activity* activity)
-{
-    return openDialog<BasicDialog>(faqDialog, activity);
-}
-
 engine::Node* DialogManager::openTemplate(const engine::Template& dialogTemplate, Activity* activity)
 {
     if (!dialogTemplate) {

@@ -39,6 +39,9 @@ class ChatDialog;
 class ForgotPasswordDialog;
 class TermsOfServiceDialog;
 class AboutUsDialog;
+class GameRulesDialog;
+class FaqDialog;
+class SupportDialog;
 class ProfileTableDialog;
 
 // The dialog layer: every dialog is made here from its template, as a child of this object,
@@ -86,8 +89,6 @@ public:
     LoaderDialog* getLoaderDialog(Activity* activity);
     MessagePopDialog* getMessagePopDialog(Activity* activity);
     ConfirmDialogView* getConfirmDialogView(Activity* activity);
-    BasicDialog* getGameRuleDialogView(Activity* activity);
-    BasicDialog* getFaqDialogView(Activity* activity);
 
     template<typename Dialog = RookiLeagueDialog>
     Dialog* getRookiLeagueDialog(Activity* activity) { return openDialog<Dialog>(rookiLeagueDialog, activity); }
@@ -123,8 +124,14 @@ public:
     Dialog* getTermsOfServiceDialog(Activity* activity) { return openDialog<Dialog>(termsOfServiceDialog, activity); }
     template<typename Dialog = AboutUsDialog>
     Dialog* getAboutUsDialogView(Activity* activity) { return openDialog<Dialog>(aboutUsDialog, activity); }
-    // The support page is an about-us dialog with other contents.
-    template<typename Dialog = AboutUsDialog>
+    // The rules and questions pages are basic dialogs (information pages) of their own class:
+    // without a type the getter answers the basic dialog of the new page, and
+    // getGameRuleDialogView<GameRulesDialog> or getFaqDialogView<FaqDialog> the page itself.
+    template<typename Dialog = BasicDialog>
+    Dialog* getGameRuleDialogView(Activity* activity) { return openDialog<Dialog>(gameRulesDialog, activity); }
+    template<typename Dialog = BasicDialog>
+    Dialog* getFaqDialogView(Activity* activity) { return openDialog<Dialog>(faqDialog, activity); }
+    template<typename Dialog = SupportDialog>
     Dialog* getSupportDialogView(Activity* activity) { return openDialog<Dialog>(supportDialog, activity); }
     template<typename Dialog = ProfileTableDialog>
     Dialog* getProfileTableView(Activity* activity) { return openDialog<Dialog>(profileTableDialog, activity); }
