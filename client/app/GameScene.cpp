@@ -11,6 +11,12 @@
 #include "client/net/RpcController.h"
 #include "client/net/ServerManager.h"
 #include "client/screens/lobby/LobbyTemplates.h"
+#include "client/screens/mailbox/MailboxTemplates.h"
+#include "client/screens/money/MoneyTemplates.h"
+#include "client/screens/profile/ProfileTemplates.h"
+#include "client/screens/rewards/RewardsTemplates.h"
+#include "client/screens/settings/SettingsTemplates.h"
+#include "client/screens/shop/ShopTemplates.h"
 #include "client/screens/signin/SignInTemplates.h"
 #include "client/screens/splash/SplashScreenTemplate.h"
 #include "client/screens/splash/SplashView.h"
@@ -56,6 +62,13 @@ engine::Node& buildGame(engine::Scene& scene, const ServerAddresses& servers, co
     };
     setSignInTemplates(*screens, *dialogs);
     setLobbyTemplates(*screens, *dialogs);
+    // The lobby's account dialogs.
+    setProfileTemplates(*dialogs);
+    setMailboxTemplates(*dialogs);
+    setShopTemplates(*dialogs);
+    setRewardsTemplates(*dialogs);
+    setMoneyTemplates(*dialogs);
+    setSettingsTemplates(*dialogs);
     screens->tableView = tableScreen;
     screens->openSplashView();
     return ui;
