@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 struct SDL_Renderer;
@@ -13,7 +14,8 @@ namespace engine {
 
 // The renderer's textures, one per picture, made on first use and kept while the picture
 // lives. A picture rewritten in place (the glyph atlas) is uploaded again when its version
-// moves on. Textures of pictures that are gone are freed by purge().
+// moves on: only the part that changed, when the picture can tell it. Textures of pictures
+// that are gone are freed by purge().
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) { }
@@ -39,7 +41,9 @@ private:
         std::uint64_t version = 0;
         int width = 0, height = 0;
     };
-    bool upload(Entry& entry, const Picture& picture, Variant variant);
+    // Sends the picture's pixels to the texture (made or remade first when its size differs):
+    // only `part` of them when it is given and the texture is not new.
+    bool upload(Entry& entry, const Picture& picture, Variant variant, std::optional<PixelRect> part = std::nullopt);
 
     SDL_Renderer* renderer_;
     std::unordered_map<const Picture*, Entry> entries_;

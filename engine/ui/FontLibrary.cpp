@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace engine {
@@ -154,9 +153,15 @@ OpenFont* FontLibrary::open(const std::filesystem::path& file, int size, bool sy
 
     auto& bytes = fileBytes_[file.string()];
     if (!bytes) {
-        std::ifstream in(file, std::ios::binary);
-        auto data = std::make_shared<std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) {
+        // Read in one go: the fallback fonts run to megabytes.
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        auto data = std::make_shared<std::vector<std::uint8_t>>(length > 0 ? static_cast<std::size_t>(length) : 0);
+        if (length > 0) {
+            in.seekg(0);
+            in.read(reinterpret_cast<char*>(data->data()), length);
+        }
+        if (length <= 0 || !in) {
             spdlog::error("fonts: cannot read {}", file.string());
             return nullptr;
         }
@@ -205,9 +210,8 @@ FontFace* FontLibrary::face(std::string_view family, FontStyle style, int size)
     face->ascent_ = static_cast<float>(TTF_FontAscent(primary->font));
     face->descent_ = static_cast<float>(TTF_FontDescent(primary->font));
     face->lineSkip_ = static_cast<float>(TTF_FontLineSkip(primary->font));
-    for (auto& fallback : fallbackFiles_)
-        if (OpenFont* f = open(fallback, size, syntheticBold, syntheticItalic))
-            face->fallbacks_.push_back(f);
+    face->syntheticBold_ = syntheticBold;
+    face->syntheticItalic_ = syntheticItalic;
     FontFace* raw = face.get();
     faces_.emplace(key, std::move(face));
     return raw;
@@ -265,6 +269,14 @@ void FontLibrary::renderGlyph(FontFace::Glyph& glyph, char32_t codepoint)
     SDL_FreeSurface(rgba);
 }
 
+void FontLibrary::openFallbacks(FontFace& face)
+{
+    face.fallbacksOpened_ = true;
+    for (auto& fallback : fallbackFiles_)
+        if (OpenFont* f = open(fallback, face.size_, face.syntheticBold_, face.syntheticItalic_))
+            face.fallbacks_.push_back(f);
+}
+
 FontFace::Glyph& FontFace::glyph(char32_t codepoint)
 {
     auto it = glyphs_.find(codepoint);
@@ -273,6 +285,8 @@ FontFace::Glyph& FontFace::glyph(char32_t codepoint)
     Glyph g;
     g.font = primary_;
     if (!TTF_GlyphIsProvided32(primary_->font, static_cast<Uint32>(codepoint))) {
+        if (!fallbacksOpened_)
+            library_->openFallbacks(*this);
         for (OpenFont* f : fallbacks_) {
             if (TTF_GlyphIsProvided32(f->font, static_cast<Uint32>(codepoint))) {
                 g.font = f;

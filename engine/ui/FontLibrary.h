@@ -61,7 +61,12 @@ private:
 
     class FontLibrary* library_ = nullptr;
     OpenFont* primary_ = nullptr;
+    // Opened when the first character that the primary font lacks is asked for: most texts
+    // never need them, and each holds a face of a large font at this size.
     std::vector<OpenFont*> fallbacks_;
+    bool fallbacksOpened_ = false;
+    bool syntheticBold_ = false;
+    bool syntheticItalic_ = false;
     int size_ = 0;
     float ascent_ = 0;
     float descent_ = 0;
@@ -104,6 +109,7 @@ private:
     OpenFont* open(const std::filesystem::path& file, int size, bool syntheticBold, bool syntheticItalic);
     std::filesystem::path fileFor(std::string_view family, FontStyle style, bool& syntheticBold, bool& syntheticItalic);
     void renderGlyph(FontFace::Glyph& glyph, char32_t codepoint);
+    void openFallbacks(FontFace& face);
 
     std::filesystem::path directory_;
     std::vector<std::filesystem::path> fallbackFiles_;

@@ -210,6 +210,25 @@ TEST_F(SceneRendererTest, BoldTextDiffersFromRegularAndColourTagsColour)
     EXPECT_GT(white, 300) << "the rest keeps the text's white";
 }
 
+TEST_F(SceneRendererTest, GlyphsWrittenAfterTheAtlasWasSentShowAsInAFreshRenderer)
+{
+    // A size no other case uses, so that the glyphs are new to the process-wide atlas.
+    target.render(scene.root());
+    Picture blank = target.snapshot();
+    auto& text = addText(scene.root(), "Score", { 0, 100 }, { 1100, 120 }, "Player 7", 71);
+    target.render(scene.root());
+    ASSERT_GT(differingPixels(blank, target.snapshot()), 300) << "the first text is drawn";
+
+    // Its texture exists: the new glyphs are sent as the part of the atlas that changed.
+    text.setText("Banker wins QZX 4,096");
+    target.render(scene.root());
+    Picture updated = target.snapshot();
+    OffscreenTarget fresh { 1170, 540 };
+    ASSERT_TRUE(fresh.ok()) << fresh.error();
+    fresh.render(scene.root());
+    EXPECT_EQ(differingPixels(updated, fresh.snapshot()), 0) << "the renderer that was sent the changed part alone draws the same";
+}
+
 TEST_F(SceneRendererTest, CanvasIsLetterboxedInAWiderOutput)
 {
     OffscreenTarget wide(1600, 540);
