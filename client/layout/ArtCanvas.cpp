@@ -4,19 +4,30 @@
 
 namespace punto {
 
+namespace {
+
+// The length of (x, y). The art's distances are a few thousand pixels at most, far from where
+// std::hypot's guard against overflow matters, and this runs for every pixel painted.
+float length(float x, float y)
+{
+    return std::sqrt(x * x + y * y);
+}
+
+} // namespace
+
 float ArtCanvas::roundedBox(engine::Vec2 p, engine::Vec2 centre, engine::Vec2 half, float radius)
 {
     radius = std::min({ radius, half.x, half.y });
     float qx = std::abs(p.x - centre.x) - (half.x - radius);
     float qy = std::abs(p.y - centre.y) - (half.y - radius);
-    float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    float outside = length(std::max(qx, 0.0f), std::max(qy, 0.0f));
     float inside = std::min(std::max(qx, qy), 0.0f);
     return outside + inside - radius;
 }
 
 float ArtCanvas::circle(engine::Vec2 p, engine::Vec2 centre, float radius)
 {
-    return std::hypot(p.x - centre.x, p.y - centre.y) - radius;
+    return length(p.x - centre.x, p.y - centre.y) - radius;
 }
 
 float ArtCanvas::segment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b, float halfThickness)
@@ -25,7 +36,7 @@ float ArtCanvas::segment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b, float h
     engine::Vec2 ba = b - a;
     float lengthSquared = ba.x * ba.x + ba.y * ba.y;
     float h = lengthSquared > 0 ? std::clamp((pa.x * ba.x + pa.y * ba.y) / lengthSquared, 0.0f, 1.0f) : 0.0f;
-    return std::hypot(pa.x - ba.x * h, pa.y - ba.y * h) - halfThickness;
+    return length(pa.x - ba.x * h, pa.y - ba.y * h) - halfThickness;
 }
 
 float ArtCanvas::turn(engine::Vec2 p, engine::Vec2 centre)
