@@ -1,0 +1,191 @@
+#pragma once
+
+// The client as `punto` runs it with a window: the process-wide language choice and table
+// wiring, the window (under SDL_VIDEODRIVER=offscreen it exists but shows nowhere), the game's
+// scene with its one HTTP client, and the window's frame loop, paced like FrameLoop::run (the
+// real time that passed, at most 60 frames a second). A benchmark steps the frames itself so
+// that it can look at the scene between them, and taps and types through the UI's input queue
+// as a player would.
+
+#include "client/app/GameScene.h"
+#include "client/app/ServerChoice.h"
+#include "client/app/TableEventsWiring.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Localization.h"
+#include "engine/render/FrameLoop.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace bench {
+
+class PuntoClient {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Builds the client pointed at `servers`; throws when no window opens.
+    explicit PuntoClient(const punto::ServerAddresses& servers)
+    {
+        engine::Localization::instance().rememberChoiceIn();
+        punto::wireTableEvents();
+        std::string reason;
+        window_ = engine::Window::open({}, &reason);
+        if (!window_)
+            throw std::runtime_error("no window: " + reason + " (run with SDL_VIDEODRIVER=offscreen)");
+        scene_ = std::make_unique<engine::Scene>();
+        http_ = std::make_unique<engine::HttpClient>(scene_->mainThread());
+        ui_ = &punto::buildGame(*scene_, servers);
+        loop_ = std::make_unique<engine::FrameLoop>(*scene_, *window_);
+        last_ = Clock::now();
+    }
+
+    ~PuntoClient()
+    {
+        // The frame loop and the game go before the HTTP client and the window, as in punto.
+        loop_.reset();
+        scene_.reset();
+        http_.reset();
+        window_.reset();
+    }
+
+    PuntoClient(const PuntoClient&) = delete;
+    PuntoClient& operator=(const PuntoClient&) = delete;
+
+    engine::Node& ui() { return *ui_; }
+    engine::Scene& scene() { return *scene_; }
+    std::uint64_t frames() const { return loop_->frames(); }
+
+    // One frame: the time that passed since the last one (at most a quarter second), advanced
+    // and drawn. Returns when the frame is drawn; pace() then waits out the frame's budget.
+    void step()
+    {
+        frameStart_ = Clock::now();
+        double dt = std::chrono::duration<double>(frameStart_ - last_).count();
+        last_ = frameStart_;
+        loop_->step(std::min(dt, 0.25));
+    }
+
+    void pace() const
+    {
+        auto budget = std::chrono::duration<double>(1.0 / 60.0);
+        auto spent = Clock::now() - frameStart_;
+        if (spent < budget)
+            std::this_thread::sleep_for(budget - spent);
+    }
+
+    void frame()
+    {
+        step();
+        pace();
+    }
+
+    void play(double seconds)
+    {
+        auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        while (Clock::now() < end)
+            frame();
+    }
+
+    // Frames until the condition holds after a drawn frame; false after `limitSeconds`.
+    bool playUntil(const std::function<bool()>& done, double limitSeconds)
+    {
+        auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limitSeconds));
+        while (Clock::now() < end) {
+            step();
+            if (done())
+                return true;
+            pace();
+        }
+        return false;
+    }
+
+    bool screenOpen(const char* name) const { return ui_->findChild(name) != nullptr; }
+
+    // A tap on the middle of the node at `path` under the UI root, then half a second of play.
+    bool press(const std::string& path)
+    {
+        engine::Node* node = ui_->findPath(path);
+        if (!node) {
+            std::fprintf(stderr, "nothing to press at %s\n", path.c_str());
+            return false;
+        }
+        return press(*node);
+    }
+
+    bool press(engine::Node& node)
+    {
+        auto* events = engine::EventSystem::current();
+        if (!events)
+            return false;
+        engine::Vec3 at = node.worldPosition();
+        events->input().pushPointerDown(at.x, at.y);
+        frame();
+        events->input().pushPointerUp(at.x, at.y);
+        play(0.5);
+        return true;
+    }
+
+    bool type(const std::string& path, const std::string& text)
+    {
+        if (!press(path))
+            return false;
+        engine::Node* node = ui_->findPath(path);
+        auto* field = node ? node->getComponent<engine::InputField>() : nullptr;
+        if (!field || !field->isFocused()) {
+            std::fprintf(stderr, "%s does not take the keyboard\n", path.c_str());
+            return false;
+        }
+        engine::EventSystem::current()->input().pushText(text);
+        frame();
+        frame();
+        return true;
+    }
+
+    // A new player through the login and registration screens, as far as the lobby. The
+    // splash decides on its own whether the login opens: this expects it to.
+    bool registerNewPlayer(std::string* problem)
+    {
+        auto fail = [problem](const char* what) {
+            *problem = what;
+            return false;
+        };
+        if (!playUntil([this] { return screenOpen("LoginView"); }, 30))
+            return fail("the login screen did not open");
+        play(0.3);
+        if (!press("LoginView/Panel/Registration") || !playUntil([this] { return screenOpen("RegistrationView"); }, 10))
+            return fail("the registration screen did not open");
+        const std::string name = "bench" + std::to_string(std::time(nullptr) % 100000000);
+        bool typed = type("RegistrationView/Panel/ID", name) && type("RegistrationView/Panel/Username", "Bench")
+            && type("RegistrationView/Panel/Mobile", "0101234567")
+            && type("RegistrationView/Panel/Password", "bench-pass-1")
+            && type("RegistrationView/Panel/RePassword", "bench-pass-1");
+        if (!typed)
+            return fail("the registration form could not be filled in");
+        if (!press("RegistrationView/Panel/Register") || !playUntil([this] { return screenOpen("LobbyView"); }, 30))
+            return fail("the lobby did not open after the registration");
+        return true;
+    }
+
+private:
+    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::Scene> scene_;
+    std::unique_ptr<engine::HttpClient> http_;
+    engine::Node* ui_ = nullptr;
+    std::unique_ptr<engine::FrameLoop> loop_;
+    Clock::time_point last_;
+    Clock::time_point frameStart_;
+};
+
+} // namespace bench
