@@ -1,5 +1,6 @@
 #include "realtime/server/Room.h"
 
+#include "realtime/server/EventNoticeText.h"
 #include "realtime/server/Hmac.h"
 #include "realtime/server/PluginRegistry.h"
 
@@ -234,9 +235,15 @@ void Room::raiseEvent(int actor, const protocol::RaiseEvent& event)
                 [&](const CachedEvent& cached) { return cached.sender == actor && cached.code == event.code; });
             return;
         }
-        auto text = encode(protocol::EventNotice{event.code, event.content, actor});
+        // Built on first use: an event for the plugin alone is never sent as it came.
+        SharedFrame text;
+        auto notice = [&]() -> const SharedFrame& {
+            if (!text)
+                text = OutgoingFrame::text(eventNoticeText(event.code, event.content, actor));
+            return text;
+        };
         if (event.caching == protocol::EventCaching::AddToRoomCache)
-            addToCache({actor, event.code, text});
+            addToCache({actor, event.code, notice()});
         if (event.targetActors) {
             std::vector<int> targets = *event.targetActors;
             std::sort(targets.begin(), targets.end());
@@ -249,11 +256,11 @@ void Room::raiseEvent(int actor, const protocol::RaiseEvent& event)
                 }
                 auto it = actors_.find(target);
                 if (it != actors_.end() && !it->second.inactive)
-                    deliverTo(it->second, text, event.delivery);
+                    deliverTo(it->second, notice(), event.delivery);
             }
             return;
         }
-        deliverToActive(text, event.receivers == protocol::Receivers::All ? -1 : actor, event.delivery);
+        deliverToActive(notice(), event.receivers == protocol::Receivers::All ? -1 : actor, event.delivery);
     });
 }
 
@@ -356,7 +363,7 @@ void Room::sendEvent(std::uint8_t code, const Json& content, const EventTargets&
 {
     if (closed_)
         return;
-    auto text = encode(protocol::EventNotice{code, content, 0});
+    auto text = OutgoingFrame::text(eventNoticeText(code, content, 0));
     if (targets.toAll) {
         deliverToActive(text, -1, delivery);
         return;

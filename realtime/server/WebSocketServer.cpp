@@ -208,9 +208,13 @@ private:
     bool pressed_ = false;
 };
 
-// A turn of a loop runs what is ready, up to this many handlers, before it writes: the
-// busier the thread, the more frames each connection's one write carries.
-constexpr int MaxHandlersPerTurn = 256;
+// A turn of a loop runs everything that is ready, new reads included, before it writes
+// what all of it queued: the busier the thread, the more frames each connection's one
+// write carries. (A turn cut short after a fixed number of handlers would, on a full
+// thread, write every connection after a few reads each time, and so read each
+// connection ever more rarely: its clients would wait longer the busier it got.) Only
+// a turn that keeps finding work ends after this long, so that what it queued leaves.
+constexpr auto MaxTurn = std::chrono::milliseconds(50);
 
 // An exception that escapes a handler (a connection's, a room's timer, a plugin's task)
 // leaves run() on this thread only; it is logged and the thread goes back to work, as
@@ -223,9 +227,10 @@ void runIoThread(Loop& loop)
             // Waits for one handler, runs whatever else is ready by then (new reads
             // included), then writes what all of them queued.
             while (loop.io.run_one() > 0) {
-                for (int handled = 1; handled < MaxHandlersPerTurn && !loop.pressed() && loop.io.poll_one() > 0;
-                     ++handled) {
-                }
+                auto deadline = SteadyClock::now() + MaxTurn;
+                for (int handled = 1; !loop.pressed() && loop.io.poll_one() > 0; ++handled)
+                    if (handled % 16 == 0 && SteadyClock::now() >= deadline)
+                        break;
                 loop.flush();
             }
             return;
