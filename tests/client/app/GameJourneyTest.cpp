@@ -6,10 +6,18 @@
 #include "client/app/ServerChoice.h"
 #include "client/app/TableEventsWiring.h"
 #include "client/foundation/App.h"
+#include "client/foundation/PhraseKeys.h"
+#include "client/foundation/Util.h"
 #include "client/foundation/StoredSettings.h"
 #include "client/foundation/framework/ConfirmDialogView.h"
 #include "client/foundation/framework/MessagePopDialog.h"
+#include "client/screens/lobby/LobbyView.h"
 #include "client/screens/lobby/RookiLeagueDialog.h"
+#include "client/screens/mailbox/MessageDialog.h"
+#include "client/screens/profile/ProfileDialog.h"
+#include "client/screens/settings/SettingDialog.h"
+#include "engine/platform/LanguageStore.h"
+#include "engine/ui/Dropdown.h"
 #include "client/table/BettingController.h"
 #include "client/table/RoundResults.h"
 #include "client/table/TableView.h"
@@ -108,6 +116,79 @@ protected:
         return balance;
     }
 
+    std::int64_t mailIsRead(const std::string& mailId)
+    {
+        return servers->accounts().context().database.transaction([&](account::SqlSession& session) {
+            account::SqlStatement& select = session.prepare("SELECT is_read FROM mails WHERE mail_id = ?");
+            select.bind(1, mailId);
+            return select.step() ? select.integer(0) : std::int64_t { -1 };
+        });
+    }
+
+    engine::Node* under(engine::Node& parent, std::string_view name) { return Util::findObject(&parent, name); }
+
+    // Opens the mailbox from the lobby's header and reads its first mail.
+    void readTheFirstMail()
+    {
+        SceneDriver& d = *driver;
+        ASSERT_TRUE(d.click("LobbyView/Header/Message"));
+        MessageDialog* box = nullptr;
+        ASSERT_TRUE(d.waitFor("the mailbox rows", 15, [&] {
+            box = SceneDriver::openDialog<MessageDialog>();
+            return box && box->container && box->container->childCount() > 0;
+        }));
+        d.shoot("journey-mailbox.png");
+        ASSERT_FALSE(box->emailLists.empty());
+        const std::string mailId = box->emailLists.front().EmailId.value_or("");
+        EXPECT_EQ(mailIsRead(mailId), 0) << "a newcomer's first mail is unread";
+        ASSERT_TRUE(d.press(*box->container->child(0)));
+        ASSERT_TRUE(box->fullMessage && box->fullMessage->activeInHierarchy()) << "the mail did not open";
+        EXPECT_EQ(box->title->text(), box->emailLists.front().EmailSubject.value_or(""));
+        EXPECT_TRUE(d.waitFor("the mail marked read", 10, [&] { return mailIsRead(mailId) == 1; }));
+        d.shoot("journey-mail-open.png");
+        box->OnClose();
+        d.seconds(1);
+    }
+
+    // Chooses Korean in the settings' language list, as a player does.
+    void chooseKorean()
+    {
+        SceneDriver& d = *driver;
+        ASSERT_TRUE(d.click("LobbyView/Footer/Setting"));
+        SettingDialog* settings = nullptr;
+        ASSERT_TRUE(d.waitFor("the settings", 5, [&] { return (settings = SceneDriver::openDialog<SettingDialog>()) != nullptr; }));
+        d.seconds(0.5);
+        ASSERT_TRUE(settings->languageDd);
+        ASSERT_TRUE(d.press(settings->languageDd->node()));
+        ASSERT_TRUE(settings->languageDd->isExpanded());
+        engine::Node* korean = under(*settings->languageDd->list(), "Item 1: \uD55C\uAD6D\uC5B4");
+        ASSERT_NE(korean, nullptr);
+        ASSERT_TRUE(d.press(*korean));
+        EXPECT_EQ(engine::Localization::instance().language(), engine::Localization::Korean);
+        settings->OnClose();
+        d.seconds(1);
+    }
+
+    // Logs out from the profile dialog, confirming the question.
+    void logOut()
+    {
+        SceneDriver& d = *driver;
+        ASSERT_TRUE(d.click("LobbyView/Header/Profile"));
+        ProfileDialog* profile = nullptr;
+        ASSERT_TRUE(d.waitFor("the profile", 5, [&] { return (profile = SceneDriver::openDialog<ProfileDialog>()) != nullptr; }));
+        d.seconds(0.5);
+        d.shoot("journey-profile-korean.png");
+        engine::Node* logout = under(profile->node(), "Logout");
+        ASSERT_NE(logout, nullptr);
+        ASSERT_TRUE(d.press(*logout));
+        ConfirmDialogView* question = nullptr;
+        ASSERT_TRUE(d.waitFor("the logout question", 5, [&] { return (question = SceneDriver::openDialog<ConfirmDialogView>()) != nullptr; }));
+        EXPECT_EQ(question->message->text(), engine::Localization::instance().text(PhraseKeys::LogoutConfirm));
+        ASSERT_TRUE(d.press(question->positiveButton->node()));
+        ASSERT_TRUE(d.until("LoginView", 10));
+        EXPECT_EQ(driver->ui().findChild("LobbyView"), nullptr);
+    }
+
     void registerNewcomer(const std::string& name)
     {
         SceneDriver& d = *driver;
@@ -166,7 +247,7 @@ protected:
     std::unique_ptr<SceneDriver> driver;
 };
 
-TEST_F(GameJourney, ANewcomerPlaysARoundAndComesBackSignedInAutomatically)
+TEST_F(GameJourney, ANewcomerPlaysReadsMailChoosesKoreanAndComesBackSignedInUntilHeLogsOut)
 {
     startGame();
     ASSERT_NO_FATAL_FAILURE(registerNewcomer("journey1"));
@@ -174,8 +255,7 @@ TEST_F(GameJourney, ANewcomerPlaysARoundAndComesBackSignedInAutomatically)
     ASSERT_FALSE(userId.empty());
     EXPECT_EQ(engine::Settings::instance().getString(StoredSettings::UserId.key), userId)
         << "the registration stores the user for the next start";
-    const std::optional<std::int64_t> startingChips = chipsAtTheService(userId);
-    ASSERT_TRUE(startingChips);
+    ASSERT_TRUE(chipsAtTheService(userId));
 
     ASSERT_NO_FATAL_FAILURE(playOneRound());
     // The round went through the account service, and the lobby shows what it holds now.
@@ -189,10 +269,22 @@ TEST_F(GameJourney, ANewcomerPlaysARoundAndComesBackSignedInAutomatically)
     EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](const std::string& key) { return key.rfind("hand:", 0) == 0; }))
         << "no settled hand in the ledger of " << userId;
     EXPECT_EQ(App::profile.Chips, *chipsAfter);
-    EXPECT_EQ(shown("LobbyView/Header/ChipsBox/Chips").empty(), false);
+    EXPECT_EQ(shown("LobbyView/Header/ChipsBox/Chips"), Util::coinFormat(*chipsAfter));
     driver->shoot("journey-lobby-after-the-round.png");
 
-    // The next start signs the stored user in without the login screen.
+    ASSERT_NO_FATAL_FAILURE(readTheFirstMail());
+    ASSERT_NO_FATAL_FAILURE(chooseKorean());
+
+    // A restart: the choice was written where a new run reads it, and the stored user is
+    // signed in without the login screen, in Korean.
+    closeGame();
+    {
+        engine::Localization fresh;
+        fresh.load(fs::path(PUNTO_SOURCE_DIR) / "assets" / "localization");
+        fresh.rememberChoiceIn(folder / "device");
+        EXPECT_EQ(fresh.language(), engine::Localization::Korean) << "the language is not remembered across runs";
+    }
+    engine::Settings::configure(folder / "device");
     startGame();
     bool loginShown = false;
     ASSERT_TRUE(driver->waitFor("the lobby", 30, [&] {
@@ -201,7 +293,21 @@ TEST_F(GameJourney, ANewcomerPlaysARoundAndComesBackSignedInAutomatically)
     }));
     EXPECT_FALSE(loginShown);
     EXPECT_EQ(App::profile.UserId.value_or(""), userId);
-    EXPECT_EQ(App::profile.Chips, *chipsAfter);
+    driver->seconds(1.5);
+    engine::Node* settingsButton = driver->ui().findPath("LobbyView/Footer/Setting");
+    ASSERT_NE(settingsButton, nullptr);
+    engine::Node* label = under(*settingsButton, "Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getComponent<engine::Text>()->text(), engine::Localization::instance().text("LobbySettings"))
+        << "the lobby is not in Korean after the restart";
+    driver->shoot("journey-lobby-korean-after-restart.png");
+
+    ASSERT_NO_FATAL_FAILURE(logOut());
+    EXPECT_EQ(engine::Settings::instance().getString(StoredSettings::UserId.key), "");
+    // And the next start asks for a sign-in again.
+    startGame();
+    EXPECT_TRUE(driver->until("LoginView", 30));
+    EXPECT_EQ(driver->ui().findChild("LobbyView"), nullptr);
 }
 
 TEST_F(GameJourney, AMaintenanceNoticeStopsTheSplash)
