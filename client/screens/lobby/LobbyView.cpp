@@ -388,7 +388,25 @@ void LobbyView::onStart()
         spdlog::error("LobbyView: no web RPC channel: the lobby cannot refresh the user");
     }
     roomJoined_ = engine::Subscription(RealtimeManager::OnRoomJoinEventer, [this] { OnRoomJoinEvent(); });
+    languageChanged_ = engine::Subscription(engine::Localization::instance().languageChanged, [this] { rebuildForLanguage_ = true; });
     startRoutine(interval(PollSeconds));
+}
+
+void LobbyView::onFrame(double deltaTime)
+{
+    Activity::onFrame(deltaTime);
+    if (!rebuildForLanguage_)
+        return;
+    for (const auto& dialog : dialogBases)
+        if (dialog && !dialog->isClosing())
+            return;
+    auto* screens = UIManager::Instance.get();
+    if (!screens || !screens->openLobbyView()) {
+        spdlog::error("LobbyView: the lobby could not be built again in the new language");
+        rebuildForLanguage_ = false;
+        return;
+    }
+    finish(); // the new lobby has taken over; this one is gone from here on
 }
 
 void LobbyView::onDestroy()
@@ -396,6 +414,7 @@ void LobbyView::onDestroy()
     stopAllRoutines();
     subscriptions_.clear();
     roomJoined_.reset();
+    languageChanged_.reset();
 }
 
 } // namespace punto

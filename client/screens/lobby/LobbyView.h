@@ -92,6 +92,7 @@ public:
     void onCreate() override;
     void onStart() override;
     void onDestroy() override;
+    void onFrame(double deltaTime) override;
 
 protected:
     void onBackKey() override { confirmExit(); }
@@ -108,6 +109,10 @@ private:
 
     std::vector<engine::Subscription> subscriptions_;
     engine::Subscription roomJoined_;
+    // The lobby's texts are written when it is built: after a change of language it is built
+    // again, once its dialogs (the settings) are closed.
+    engine::Subscription languageChanged_;
+    bool rebuildForLanguage_ = false;
 };
 
 } // namespace punto

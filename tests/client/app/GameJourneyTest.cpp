@@ -167,6 +167,16 @@ protected:
         EXPECT_EQ(engine::Localization::instance().language(), engine::Localization::Korean);
         settings->OnClose();
         d.seconds(1);
+        // The lobby behind it is built again in the new language once the settings close.
+        EXPECT_EQ(settingsLabel(), engine::Localization::instance().text("LobbySettings")) << "the lobby stayed in English";
+    }
+
+    std::string settingsLabel()
+    {
+        engine::Node* button = driver->ui().findPath("LobbyView/Footer/Setting");
+        engine::Node* label = button ? under(*button, "Label") : nullptr;
+        auto* text = label ? label->getComponent<engine::Text>() : nullptr;
+        return text ? text->text() : "<no settings button>";
     }
 
     // Logs out from the profile dialog, confirming the question.
@@ -294,12 +304,7 @@ TEST_F(GameJourney, ANewcomerPlaysReadsMailChoosesKoreanAndComesBackSignedInUnti
     EXPECT_FALSE(loginShown);
     EXPECT_EQ(App::profile.UserId.value_or(""), userId);
     driver->seconds(1.5);
-    engine::Node* settingsButton = driver->ui().findPath("LobbyView/Footer/Setting");
-    ASSERT_NE(settingsButton, nullptr);
-    engine::Node* label = under(*settingsButton, "Label");
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->getComponent<engine::Text>()->text(), engine::Localization::instance().text("LobbySettings"))
-        << "the lobby is not in Korean after the restart";
+    EXPECT_EQ(settingsLabel(), engine::Localization::instance().text("LobbySettings")) << "the lobby is not in Korean after the restart";
     driver->shoot("journey-lobby-korean-after-restart.png");
 
     ASSERT_NO_FATAL_FAILURE(logOut());
