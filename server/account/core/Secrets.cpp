@@ -31,7 +31,7 @@ PasswordHasher::PasswordHasher(PasswordCost cost)
     startSodium();
     opsLimit_ = cost == PasswordCost::Interactive ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MIN;
     memLimit_ = cost == PasswordCost::Interactive ? crypto_pwhash_MEMLIMIT_INTERACTIVE : crypto_pwhash_MEMLIMIT_MIN;
-    decoy_ = hash(randomToken(16));
+    decoy_ = std::async(std::launch::async, [this] { return hash(randomToken(16)); }).share();
 }
 
 std::string PasswordHasher::hash(std::string_view password) const
@@ -50,7 +50,7 @@ bool PasswordHasher::verify(const std::string& hash, std::string_view password) 
 
 void PasswordHasher::verifyNothing(std::string_view password) const
 {
-    (void)verify(decoy_, password);
+    (void)verify(decoy_.get(), password);
 }
 
 std::string deviceHash(std::string_view key, std::string_view deviceId)

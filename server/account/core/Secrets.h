@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,10 @@ public:
 private:
     unsigned long long opsLimit_;
     std::size_t memLimit_;
-    std::string decoy_;
+    // Made on a thread of its own from the start, so that a hash (tens of milliseconds) does
+    // not hold up the service's start, which runs inside the client; the first verification
+    // without an account waits for it.
+    std::shared_future<std::string> decoy_;
 };
 
 // A keyed hash of a device's id: the service recognises the device bound last without
