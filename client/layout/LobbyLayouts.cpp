@@ -33,18 +33,6 @@ constexpr Vec2 RowSize { 1500, 116 };
 constexpr float RowStep = 130;
 constexpr float FirstRowY = 150;
 
-// Panels are generated at the size they are laid out with, once per size.
-std::string panelPath(Vec2 size)
-{
-    auto& resources = engine::Resources::instance();
-    const int width = static_cast<int>(size.x);
-    const int height = static_cast<int>(size.y);
-    std::string path = "Lobby/Panel/" + std::to_string(width) + "x" + std::to_string(height);
-    if (!resources.exists(path))
-        resources.registerPicture(path, [width, height] { return FrameworkArt::panel(width, height); });
-    return path;
-}
-
 // A dark strip with a gold rule on the side that faces the felt: the header and the bar.
 std::string barPath(Vec2 size, bool ruleAtBottom)
 {
@@ -152,7 +140,7 @@ void header(Node& root, LobbyLayoutRefs& refs)
         textStyle(88, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter, TitleFamily));
 
     // The chips in an ivory-edged box with the shop's "+" at its end.
-    auto& box = picture(bar, "ChipsBox", panelPath({ 520, 110 }), { 520, 110 }, { 560, 0 });
+    auto& box = picture(bar, "ChipsBox", panelPicture({ 520, 110 }), { 520, 110 }, { 560, 0 });
     picture(box.node(), "ChipIcon", ChipArt::pathOf(1'000), { 80, 80 }, { -200, 0 });
     refs.chips = label(box.node(), "Chips", "", { 300, 60 }, { 0, 0 },
         textStyle(44, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter));
@@ -172,7 +160,7 @@ void header(Node& root, LobbyLayoutRefs& refs)
 engine::Button& leagueCard(Node& root, std::string name, std::string title, std::string_view suit, engine::Color suitColour,
     std::string note, float x)
 {
-    Node& card = picture(root, std::move(name), panelPath(LeagueCardSize), LeagueCardSize, { x, 10 }).node();
+    Node& card = picture(root, std::move(name), panelPicture(LeagueCardSize), LeagueCardSize, { x, 10 }).node();
     const float top = LeagueCardSize.y * 0.5f - Margin;
     suitsOrnament(card, { 0, top - 40 });
     label(card, "Title", std::move(title), { LeagueCardSize.x - 80, 120 }, { 0, top - 125 },
@@ -244,18 +232,11 @@ TableListLayoutRefs buildTableList(Node& root)
 {
     registerArt();
     const Vec2 size = TableListSize;
-    root.setSize(size);
-    auto& face = root.addComponent<engine::Image>();
-    auto& resources = engine::Resources::instance();
-    std::string path = panelPath(size);
-    face.setSprite(resources.sprite(path), path);
+    panelRoot(root, size);
 
     TableListLayoutRefs refs;
     const float top = size.y * 0.5f - Margin;
-    suitsOrnament(root, { 0, top - 44 });
-    refs.titleNameTxt = label(root, "Title", "", { size.x - 240, 76 }, { 0, top - 110 },
-        textStyle(58, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter, TitleFamily));
-    picture(root, "Divider", FrameworkArt::Divider, FrameworkArt::DividerSize, { 0, top - 162 });
+    refs.titleNameTxt = crown(root, size, "");
 
     // The column heads stand over the rows' texts.
     Node& heads = root.createChild("Heads");
@@ -276,7 +257,7 @@ TableListLayoutRefs buildTableList(Node& root)
     empty.node().setActive(false);
     refs.emptyView = &empty.node();
 
-    refs.closeButton = closeButton(root, { size.x * 0.5f - Margin - 58, size.y * 0.5f - Margin - 58 });
+    refs.closeButton = cornerCloseButton(root, size);
     return refs;
 }
 
@@ -285,10 +266,7 @@ std::unique_ptr<Node> tableListRow()
     registerArt();
     auto row = std::make_unique<Node>("Row");
     row->setSize(RowSize);
-    auto& face = row->addComponent<engine::Image>();
-    auto& resources = engine::Resources::instance();
-    std::string path = panelPath(RowSize);
-    face.setSprite(resources.sprite(path), path);
+    faceOf(*row, panelPicture(RowSize));
     row->addComponent<engine::Button>();
     const TextStyle text = textStyle(38, palette::Ivory);
     label(*row, "SNO", "", { 140, 60 }, { -630, 0 }, textStyle(40, palette::GoldLight, engine::FontStyle::Bold));

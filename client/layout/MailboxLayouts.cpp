@@ -7,14 +7,12 @@
 #include "engine/platform/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
-#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
-#include <functional>
 #include <string>
 
 namespace punto::layout {
@@ -35,31 +33,17 @@ constexpr Vec2 MailSize { 820, 680 };
 constexpr float MailX = 530;
 constexpr float MailY = -70;
 constexpr int RowRadius = 22;
+// The dark, opaque well of the list and of the open mail: the open mail hides what the right
+// side shows while no mail is open.
+constexpr engine::Color Well = engine::Color::rgba8(0x03, 0x1C, 0x11);
 // The colour an unread row keeps: a lit felt green, so that the tint of a read row (a steel
 // blue) stands apart while the ivory and gold texts read on both.
 constexpr engine::Color UnreadRow = engine::Color::rgba8(0x1E, 0x6E, 0x48);
 
-std::string registered(std::string path, std::function<engine::PicturePtr()> draw)
-{
-    auto& resources = engine::Resources::instance();
-    if (!resources.exists(path))
-        resources.registerPicture(path, std::move(draw));
-    return path;
-}
-
-// The framework's panel at the size it is laid out with.
-std::string panelPath(Vec2 size)
-{
-    const int width = static_cast<int>(size.x);
-    const int height = static_cast<int>(size.y);
-    return registered("Mailbox/Panel/" + std::to_string(width) + "x" + std::to_string(height),
-        [width, height] { return FrameworkArt::panel(width, height); });
-}
-
 // A white rounded strip: the row's face, which takes its colour from the row's Image.
 std::string rowFacePath()
 {
-    return registered("Mailbox/RowFace", [] {
+    return drawnPicture("Mailbox/RowFace", [] {
         const int width = static_cast<int>(RowSize.x);
         const int height = static_cast<int>(RowSize.y);
         ArtCanvas art(width, height);
@@ -78,7 +62,7 @@ std::string rowFacePath()
 // The gold edge over the row's face, which keeps its colour when the face is tinted.
 std::string rowFramePath()
 {
-    return registered("Mailbox/RowFrame", [] {
+    return drawnPicture("Mailbox/RowFrame", [] {
         const int width = static_cast<int>(RowSize.x);
         const int height = static_cast<int>(RowSize.y);
         ArtCanvas art(width, height);
@@ -90,28 +74,10 @@ std::string rowFramePath()
     });
 }
 
-// A dark inset with a thin gold line: the place of the list and of the open mail. It is
-// opaque, so the open mail hides what the right side shows while no mail is open.
-std::string insetPath(Vec2 size)
-{
-    const int width = static_cast<int>(size.x);
-    const int height = static_cast<int>(size.y);
-    return registered("Mailbox/Inset/" + std::to_string(width) + "x" + std::to_string(height), [width, height] {
-        ArtCanvas art(width, height);
-        const Vec2 centre { width * 0.5f, height * 0.5f };
-        const Vec2 half { width * 0.5f - 2, height * 0.5f - 2 };
-        art.paint([&](Vec2 p) { return ArtCanvas::fill(ArtCanvas::roundedBox(p, centre, half, 26)); },
-            [](Vec2) { return engine::Color::rgba8(0x03, 0x1C, 0x11); });
-        art.paint([&](Vec2 p) { return ArtCanvas::edge(ArtCanvas::roundedBox(p, centre, half, 26), 2); },
-            [](Vec2) { return palette::GoldDark; });
-        return art.picture();
-    });
-}
-
 // The row's delete button: a burgundy disc with a gold edge and a cross.
 std::string deletePath(int size)
 {
-    return registered("Mailbox/Delete/" + std::to_string(size), [size] {
+    return drawnPicture("Mailbox/Delete/" + std::to_string(size), [size] {
         ArtCanvas art(size, size);
         const Vec2 centre { size * 0.5f, size * 0.5f };
         const float radius = size * 0.5f - 1;
@@ -130,31 +96,11 @@ std::string deletePath(int size)
     });
 }
 
-void faceOf(Node& node, const std::string& path)
-{
-    auto& face = node.addComponent<engine::Image>();
-    face.setSprite(engine::Resources::instance().sprite(path), path);
-}
-
 void list(Node& root, MailboxLayoutRefs& refs)
 {
-    picture(root, "ListInset", insetPath(ListSize + Vec2 { 20, 20 }), ListSize + Vec2 { 20, 20 }, { ListX, ListY });
-    Node& viewport = emptyNode(root, "List", { ListX, ListY }, ListSize);
-    viewport.addComponent<engine::RectMask>();
-    // The viewport takes the drags of the list: a plain, invisible surface under the rows.
-    auto& surface = viewport.addComponent<engine::Image>();
-    surface.setColor(engine::Color::white().withAlpha(0));
-    auto& scroll = viewport.addComponent<engine::ScrollList>();
-    scroll.movementType = engine::MovementType::Clamped;
-
-    Node& container = emptyNode(viewport, "Container", { 0, ListSize.y * 0.5f }, { RowSize.x, 0 });
-    container.setPivot({ 0.5f, 1 });
-    auto& group = container.addComponent<engine::VerticalLayoutGroup>();
-    group.spacing = RowSpacing;
-    group.padding = { 0, 0, 12, 12 };
-    group.childAlignment = engine::TextAnchor::UpperCenter;
-    container.addComponent<engine::ContentSizeFitter>().verticalFit = engine::FitMode::PreferredSize;
-    scroll.setContent(&container);
+    picture(root, "ListInset", insetPicture(ListSize + Vec2 { 20, 20 }, Well, 26), ListSize + Vec2 { 20, 20 }, { ListX, ListY });
+    Node& container = scrollingList(root, "List", { ListX, ListY }, ListSize, RowSize.x);
+    stackFromTop(container, RowSpacing, 12);
     refs.container = &container;
 
     auto& empty = label(root, "Empty", phraseOr("MailboxEmpty", "Your mailbox is empty."), { ListSize.x - 80, 90 },
@@ -169,7 +115,7 @@ void openMail(Node& root, MailboxLayoutRefs& refs)
     label(root, "Pick", phraseOr("MailboxPick", "Choose a mail to read it here."), { MailSize.x - 80, 90 }, { MailX, MailY },
         textStyle(38, palette::Gold, engine::FontStyle::Italic));
 
-    auto& panel = picture(root, "FullMessage", insetPath(MailSize), MailSize, { MailX, MailY });
+    auto& panel = picture(root, "FullMessage", insetPicture(MailSize, Well, 26), MailSize, { MailX, MailY });
     Node& p = panel.node();
     const float left = -MailSize.x * 0.5f + 50;
     const float top = MailSize.y * 0.5f;
@@ -207,20 +153,13 @@ void openMail(Node& root, MailboxLayoutRefs& refs)
 
 MailboxLayoutRefs buildMailbox(Node& root)
 {
-    FrameworkArt::registerWith(engine::Resources::instance());
-    root.setSize(DialogSize);
-    faceOf(root, panelPath(DialogSize));
-
+    panelRoot(root, DialogSize);
     MailboxLayoutRefs refs;
-    const float top = DialogSize.y * 0.5f - Margin;
-    suitsOrnament(root, { 0, top - 40 });
-    label(root, "Title", phraseOr("MailboxTitle", "MAILBOX"), { DialogSize.x - 400, 76 }, { 0, top - 100 },
-        textStyle(58, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter, TitleFamily));
-    picture(root, "Divider", FrameworkArt::Divider, FrameworkArt::DividerSize, { 0, top - 150 });
+    crown(root, DialogSize, phraseOr("MailboxTitle", "MAILBOX"), CompactCrown);
 
     list(root, refs);
     openMail(root, refs);
-    refs.closeButton = closeButton(root, { DialogSize.x * 0.5f - Margin - 58, DialogSize.y * 0.5f - Margin - 58 });
+    refs.closeButton = cornerCloseButton(root, DialogSize);
     return refs;
 }
 

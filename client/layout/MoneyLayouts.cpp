@@ -6,17 +6,11 @@
 #include "client/layout/Palette.h"
 #include "engine/platform/Resources.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ContentSizeFitter.h"
-#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/RectMask.h"
-#include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 
-#include <algorithm>
 #include <array>
-#include <functional>
 #include <string>
 
 namespace punto::layout {
@@ -27,7 +21,6 @@ using engine::Node;
 using engine::Vec2;
 
 constexpr float Margin = FrameworkArt::ShadowMargin;
-constexpr float FieldHeight = 96;
 
 constexpr Vec2 MoneySize { 1700, 960 };
 constexpr Vec2 RequestSize { 1900, 980 };
@@ -36,6 +29,8 @@ constexpr Vec2 TabSize { 680, 104 };
 constexpr Vec2 ListSize { 2040, 540 };
 constexpr Vec2 RowSize { 2000, 96 };
 constexpr float RowSpacing = 10;
+// The dark well the lists scroll in.
+constexpr engine::Color ListInset = engine::Color::rgba8(0x03, 0x1C, 0x11, 0xC8);
 
 // The five columns of both lists, as centre and width along the row.
 struct Column {
@@ -51,70 +46,12 @@ constexpr std::array<Column, 5> Columns { {
 } };
 constexpr std::array<std::string_view, 5> ColumnNames { "SNO", "ItemName", "Price", "TimeLeft", "Last" };
 
-std::string registered(std::string path, const std::function<engine::PicturePtr()>& draw)
-{
-    auto& resources = engine::Resources::instance();
-    if (!resources.exists(path))
-        resources.registerPicture(path, draw);
-    return path;
-}
-
-// Panels, field boxes and strips are generated at the size they are laid out with, once per size.
-std::string panelPath(Vec2 size)
-{
-    const int width = static_cast<int>(size.x);
-    const int height = static_cast<int>(size.y);
-    return registered("Money/Panel/" + std::to_string(width) + "x" + std::to_string(height),
-        [width, height] { return FrameworkArt::panel(width, height); });
-}
-
-std::string fieldPath(Vec2 size)
-{
-    const int width = std::clamp(static_cast<int>(size.x), 8, 4096);
-    const int height = std::clamp(static_cast<int>(size.y), 8, 4096);
-    return registered("Money/Field/" + std::to_string(width) + "x" + std::to_string(height), [width, height] {
-        ArtCanvas art(width, height);
-        const Vec2 centre { width * 0.5f, height * 0.5f };
-        const Vec2 half { width * 0.5f - 1, height * 0.5f - 1 };
-        const float radius = height * 0.3f;
-        art.paint([&](Vec2 p) { return ArtCanvas::fill(ArtCanvas::roundedBox(p, centre, half, radius)); },
-            [&](Vec2 p) {
-                // A little darker at the top, as if the box were pressed into the panel.
-                const float t = std::min(1.0f, p.y / static_cast<float>(height) * 1.6f);
-                const engine::Color top = engine::Color::rgba8(0xE6, 0xDD, 0xC6);
-                const engine::Color bottom = palette::Ivory;
-                return engine::Color { engine::lerp(top.r, bottom.r, t), engine::lerp(top.g, bottom.g, t),
-                    engine::lerp(top.b, bottom.b, t), 1 };
-            });
-        art.paint([&](Vec2 p) { return ArtCanvas::edge(ArtCanvas::roundedBox(p, centre, half, radius), 3); },
-            [&](Vec2) { return palette::Gold; });
-        return art.picture();
-    });
-}
-
-// The dark, gold-ruled well the lists scroll in.
-std::string insetPath(Vec2 size)
-{
-    const int width = static_cast<int>(size.x);
-    const int height = static_cast<int>(size.y);
-    return registered("Money/Inset/" + std::to_string(width) + "x" + std::to_string(height), [width, height] {
-        ArtCanvas art(width, height);
-        const Vec2 centre { width * 0.5f, height * 0.5f };
-        const Vec2 half { width * 0.5f - 2, height * 0.5f - 2 };
-        art.paint([&](Vec2 p) { return ArtCanvas::fill(ArtCanvas::roundedBox(p, centre, half, 24)); },
-            [](Vec2) { return engine::Color::rgba8(0x03, 0x1C, 0x11, 0xC8); });
-        art.paint([&](Vec2 p) { return ArtCanvas::edge(ArtCanvas::roundedBox(p, centre, half, 24), 2); },
-            [](Vec2) { return palette::GoldDark; });
-        return art.picture();
-    });
-}
-
 // A list row: a faint green strip with a thin gold line along its foot.
 std::string rowPath(Vec2 size, bool warm)
 {
     const int width = static_cast<int>(size.x);
     const int height = static_cast<int>(size.y);
-    return registered("Money/Row/" + std::to_string(width) + "x" + std::to_string(height) + (warm ? "/warm" : "/cool"),
+    return drawnPicture("Money/Row/" + std::to_string(width) + "x" + std::to_string(height) + (warm ? "/warm" : "/cool"),
         [width, height, warm] {
             ArtCanvas art(width, height);
             const Vec2 centre { width * 0.5f, height * 0.5f };
@@ -134,7 +71,7 @@ std::string tabPath(bool selected)
 {
     const int width = static_cast<int>(TabSize.x);
     const int height = static_cast<int>(TabSize.y);
-    return registered(std::string("Money/Tab/") + (selected ? "selected" : "unselected"), [width, height, selected] {
+    return drawnPicture(std::string("Money/Tab/") + (selected ? "selected" : "unselected"), [width, height, selected] {
         ArtCanvas art(width, height);
         // The box reaches below the picture so that only its top corners are round.
         const Vec2 centre { width * 0.5f, height * 0.5f + 20 };
@@ -154,56 +91,12 @@ std::string tabPath(bool selected)
     });
 }
 
-// The dialog's panel on the root itself.
-void panelOn(Node& root, Vec2 size)
-{
-    root.setSize(size);
-    auto& face = root.addComponent<engine::Image>();
-    const std::string path = panelPath(size);
-    face.setSprite(engine::Resources::instance().sprite(path), path);
-}
-
-// A panel's crown: the suits, the title in gold and the divider under it.
-void crown(Node& parent, Vec2 panelSize, std::string title)
-{
-    const float top = panelSize.y * 0.5f - Margin;
-    suitsOrnament(parent, { 0, top - 44 });
-    label(parent, "Title", std::move(title), { panelSize.x - 240, 76 }, { 0, top - 110 },
-        textStyle(58, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter, TitleFamily));
-    picture(parent, "Divider", FrameworkArt::Divider, FrameworkArt::DividerSize, { 0, top - 162 });
-}
-
-// An ivory box holding an input field's text.
-engine::InputField& box(Node& parent, std::string name, Vec2 position, float width, engine::ContentType type)
-{
-    const Vec2 size { width, FieldHeight };
-    auto& face = picture(parent, std::move(name), fieldPath(size), size, position);
-    auto& typed = label(face.node(), "Text", "", { width - 60, FieldHeight - 20 }, {},
-        textStyle(42, palette::Ink, engine::FontStyle::Normal, engine::TextAnchor::MiddleLeft));
-    typed.setRichText(engine::RichTextTags::Ignore);
-    typed.setHorizontalOverflow(engine::HorizontalOverflow::Overflow);
-    auto& input = face.node().addComponent<engine::InputField>();
-    input.setTextComponent(&typed);
-    input.setContentType(type);
-    input.caretColor = palette::Ink;
-    return input;
-}
-
-// A captioned input: the caption in gold above the box.
-engine::InputField& field(Node& parent, std::string name, std::string caption, Vec2 position, float width,
-    engine::ContentType type = engine::ContentType::Standard)
-{
-    label(parent, name + "Caption", std::move(caption), { width - 20, 46 }, { position.x, position.y + FieldHeight * 0.5f + 30 },
-        textStyle(34, palette::Gold, engine::FontStyle::Bold, engine::TextAnchor::MiddleLeft));
-    return box(parent, std::move(name), position, width, type);
-}
-
 // A field that only shows a text: the caption to its left, no caret, no typing.
 engine::InputField& shownField(Node& parent, std::string name, std::string caption, float y)
 {
     label(parent, name + "Caption", std::move(caption), { 420, 60 }, { -520, y },
         textStyle(36, palette::Gold, engine::FontStyle::Bold, engine::TextAnchor::MiddleRight));
-    auto& input = box(parent, std::move(name), { 230, y }, 1000, engine::ContentType::Standard);
+    auto& input = inputBox(parent, std::move(name), { 230, y }, 1000, engine::ContentType::Standard);
     input.transition = engine::Transition::None;
     input.setInteractable(false);
     return input;
@@ -211,7 +104,7 @@ engine::InputField& shownField(Node& parent, std::string name, std::string capti
 
 BankRequestLayoutRefs bankRequest(Node& root, std::string title, bool withdrawal)
 {
-    panelOn(root, RequestSize);
+    panelRoot(root, RequestSize);
     crown(root, RequestSize, std::move(title));
 
     BankRequestLayoutRefs refs;
@@ -219,15 +112,15 @@ BankRequestLayoutRefs bankRequest(Node& root, std::string title, bool withdrawal
     const float left = -RequestSize.x * 0.25f + 40;
     const float right = RequestSize.x * 0.25f - 40;
     const float rows[] = { 170, 0, -170 };
-    refs.amount = field(root, "Amount", phraseOr("MoneyAmountCaption", "Amount"), { left, rows[0] }, width,
+    refs.amount = captionedField(root, "Amount", phraseOr("MoneyAmountCaption", "Amount"), { left, rows[0] }, width,
         engine::ContentType::Standard);
-    refs.accountHolderName = field(root, "AccountHolderName", phraseOr("MoneyHolderCaption", "Account holder"),
+    refs.accountHolderName = captionedField(root, "AccountHolderName", phraseOr("MoneyHolderCaption", "Account holder"),
         { right, rows[0] }, width);
-    refs.bankName = field(root, "BankName", phraseOr("MoneyBankCaption", "Bank name"), { left, rows[1] }, width);
-    refs.account = field(root, "Account", phraseOr("MoneyAccountCaption", "Account number"), { right, rows[1] }, width);
-    refs.mobile = field(root, "Mobile", phraseOr("MobileCaption", "Mobile number"), { left, rows[2] }, width);
+    refs.bankName = captionedField(root, "BankName", phraseOr("MoneyBankCaption", "Bank name"), { left, rows[1] }, width);
+    refs.account = captionedField(root, "Account", phraseOr("MoneyAccountCaption", "Account number"), { right, rows[1] }, width);
+    refs.mobile = captionedField(root, "Mobile", phraseOr("MobileCaption", "Mobile number"), { left, rows[2] }, width);
     if (withdrawal) {
-        refs.withdrawlPassword = field(root, "WithdrawlPassword", phraseOr("WithdrawalPasswordCaption", "Withdrawal password"),
+        refs.withdrawlPassword = captionedField(root, "WithdrawlPassword", phraseOr("WithdrawalPasswordCaption", "Withdrawal password"),
             { right, rows[2] }, width, engine::ContentType::Password);
     } else {
         label(root, "Note", phraseOr("DepositNote", "An operator reviews every request before any chips move."),
@@ -235,7 +128,7 @@ BankRequestLayoutRefs bankRequest(Node& root, std::string title, bool withdrawal
     }
     refs.sendButton = pillButton(root, "Send", phraseOr("SendButton", "SEND"), { 0, -RequestSize.y * 0.5f + Margin + 95 },
         ButtonLook::Gold);
-    refs.closeButton = closeButton(root, { RequestSize.x * 0.5f - Margin - 58, RequestSize.y * 0.5f - Margin - 58 });
+    refs.closeButton = cornerCloseButton(root, RequestSize);
     return refs;
 }
 
@@ -251,23 +144,9 @@ Node& historyList(Node& root, std::string name, const std::array<std::string, 5>
             textStyle(32, palette::Gold, engine::FontStyle::Bold));
 
     const float listY = -35;
-    picture(panel, "ListInset", insetPath(ListSize + Vec2 { 20, 20 }), ListSize + Vec2 { 20, 20 }, { 0, listY });
-    Node& viewport = emptyNode(panel, "List", { 0, listY }, ListSize);
-    viewport.addComponent<engine::RectMask>();
-    // The viewport takes the drags of the list: a plain, invisible surface under the rows.
-    auto& surface = viewport.addComponent<engine::Image>();
-    surface.setColor(engine::Color::white().withAlpha(0));
-    auto& scroll = viewport.addComponent<engine::ScrollList>();
-    scroll.movementType = engine::MovementType::Clamped;
-
-    Node& rows = emptyNode(viewport, "Container", { 0, ListSize.y * 0.5f }, { RowSize.x, 0 });
-    rows.setPivot({ 0.5f, 1 });
-    auto& group = rows.addComponent<engine::VerticalLayoutGroup>();
-    group.spacing = RowSpacing;
-    group.padding = { 0, 0, 10, 10 };
-    group.childAlignment = engine::TextAnchor::UpperCenter;
-    rows.addComponent<engine::ContentSizeFitter>().verticalFit = engine::FitMode::PreferredSize;
-    scroll.setContent(&rows);
+    picture(panel, "ListInset", insetPicture(ListSize + Vec2 { 20, 20 }, ListInset, 24), ListSize + Vec2 { 20, 20 }, { 0, listY });
+    Node& rows = scrollingList(panel, "List", { 0, listY }, ListSize, RowSize.x);
+    stackFromTop(rows, RowSpacing, 10);
     container = &rows;
     return panel;
 }
@@ -309,7 +188,7 @@ std::unique_ptr<Node> historyRow(bool hand)
 
 MoneyLayoutRefs buildMoney(Node& root)
 {
-    panelOn(root, MoneySize);
+    panelRoot(root, MoneySize);
     crown(root, MoneySize, phraseOr("MoneyTitle", "Banking information"));
 
     MoneyLayoutRefs refs;
@@ -320,7 +199,7 @@ MoneyLayoutRefs buildMoney(Node& root)
     const float buttonsY = -MoneySize.y * 0.5f + Margin + 90;
     refs.depositButton = pillButton(root, "Deposit", phraseOr("DepositButton", "DEPOSIT"), { -220, buttonsY }, ButtonLook::Gold);
     refs.withdrawButton = pillButton(root, "Withdraw", phraseOr("WithdrawButton", "WITHDRAW"), { 220, buttonsY }, ButtonLook::Burgundy);
-    refs.closeButton = closeButton(root, { MoneySize.x * 0.5f - Margin - 58, MoneySize.y * 0.5f - Margin - 58 });
+    refs.closeButton = cornerCloseButton(root, MoneySize);
     return refs;
 }
 
@@ -336,7 +215,7 @@ BankRequestLayoutRefs buildWithdrawal(Node& root)
 
 HistoryLayoutRefs buildHistory(Node& root)
 {
-    panelOn(root, HistorySize);
+    panelRoot(root, HistorySize);
     crown(root, HistorySize, phraseOr("HistoryTitle", "History"));
 
     HistoryLayoutRefs refs;
@@ -364,7 +243,7 @@ HistoryLayoutRefs buildHistory(Node& root)
     refs.transactionPanel = &requestPanel;
     refs.containerTransaction = requests;
 
-    refs.closeButton = closeButton(root, { HistorySize.x * 0.5f - Margin - 58, HistorySize.y * 0.5f - Margin - 58 });
+    refs.closeButton = cornerCloseButton(root, HistorySize);
     return refs;
 }
 

@@ -13,8 +13,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
-#include <algorithm>
-#include <functional>
 #include <string>
 
 namespace punto::layout {
@@ -27,59 +25,17 @@ using engine::Vec2;
 constexpr float Margin = FrameworkArt::ShadowMargin;
 constexpr Vec2 ProfileSize { 2000, 980 };
 constexpr Vec2 PickerSize { 1600, 820 };
-constexpr float FieldHeight = 96;
 constexpr float AvatarSize = 230;
 constexpr Vec2 StatsSize { 880, 290 };
 constexpr float TileSize = 190;
 constexpr float TileSpacing = 30;
 constexpr int TileColumns = 6;
 
-std::string registered(std::string path, std::function<engine::PicturePtr()> draw)
-{
-    auto& resources = engine::Resources::instance();
-    if (!resources.exists(path))
-        resources.registerPicture(path, std::move(draw));
-    return path;
-}
-
-// Panels are generated at the size they are laid out with, once per size.
-std::string panelPath(Vec2 size)
-{
-    const int width = static_cast<int>(size.x);
-    const int height = static_cast<int>(size.y);
-    return registered("Profile/Panel/" + std::to_string(width) + "x" + std::to_string(height),
-        [width, height] { return FrameworkArt::panel(width, height); });
-}
-
-// An ivory box with a gold edge, a little darker at the top: the look of every input field.
-std::string fieldPath(Vec2 size)
-{
-    const int width = std::clamp(static_cast<int>(size.x), 8, 4096);
-    const int height = std::clamp(static_cast<int>(size.y), 8, 4096);
-    return registered("Profile/Field/" + std::to_string(width) + "x" + std::to_string(height), [width, height] {
-        ArtCanvas art(width, height);
-        const Vec2 centre { width * 0.5f, height * 0.5f };
-        const Vec2 half { width * 0.5f - 1, height * 0.5f - 1 };
-        const float radius = height * 0.3f;
-        art.paint([&](Vec2 p) { return ArtCanvas::fill(ArtCanvas::roundedBox(p, centre, half, radius)); },
-            [&](Vec2 p) {
-                const float t = std::min(1.0f, p.y / static_cast<float>(height) * 1.6f);
-                const engine::Color top = engine::Color::rgba8(0xE6, 0xDD, 0xC6);
-                const engine::Color bottom = palette::Ivory;
-                return engine::Color { engine::lerp(top.r, bottom.r, t), engine::lerp(top.g, bottom.g, t),
-                    engine::lerp(top.b, bottom.b, t), 1 };
-            });
-        art.paint([&](Vec2 p) { return ArtCanvas::edge(ArtCanvas::roundedBox(p, centre, half, radius), 3); },
-            [&](Vec2) { return palette::Gold; });
-        return art.picture();
-    });
-}
-
 // A gold ring of the given outer size and width, transparent inside: the avatar's frame and
 // the mark of the chosen tile (brighter, with a soft glow outside it).
 std::string ringPath(int size, float width, bool glow)
 {
-    return registered("Profile/Ring/" + std::to_string(size) + (glow ? "/glow" : ""), [size, width, glow] {
+    return drawnPicture("Profile/Ring/" + std::to_string(size) + (glow ? "/glow" : ""), [size, width, glow] {
         ArtCanvas art(size, size);
         const Vec2 centre { size * 0.5f, size * 0.5f };
         const float outer = size * 0.5f - (glow ? 8.0f : 1.0f);
@@ -110,39 +66,16 @@ void registerArt()
     ChipArt::registerWith(resources);
 }
 
-void panelRoot(Node& root, Vec2 size)
+void profilePanel(Node& root, Vec2 size)
 {
     registerArt();
-    root.setSize(size);
-    auto& face = root.addComponent<engine::Image>();
-    const std::string path = panelPath(size);
-    face.setSprite(engine::Resources::instance().sprite(path), path);
-}
-
-// The crown of a dialog: the suits, the title in gold and the divider under it.
-void crown(Node& root, Vec2 size, std::string title)
-{
-    const float top = size.y * 0.5f - Margin;
-    suitsOrnament(root, { 0, top - 44 });
-    label(root, "Title", std::move(title), { size.x - 240, 76 }, { 0, top - 110 },
-        textStyle(58, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter, TitleFamily));
-    picture(root, "Divider", FrameworkArt::Divider, FrameworkArt::DividerSize, { 0, top - 162 });
+    panelRoot(root, size);
 }
 
 // A captioned input: the caption in gold above an ivory box that holds the typed text.
 engine::InputField& field(Node& parent, std::string name, std::string caption, Vec2 position, float width, int limit)
 {
-    const Vec2 size { width, FieldHeight };
-    label(parent, name + "Caption", std::move(caption), { width - 20, 46 }, { position.x, position.y + FieldHeight * 0.5f + 30 },
-        textStyle(34, palette::Gold, engine::FontStyle::Bold, engine::TextAnchor::MiddleLeft));
-    auto& box = picture(parent, std::move(name), fieldPath(size), size, position);
-    auto& typed = label(box.node(), "Text", "", { width - 60, FieldHeight - 20 }, {},
-        textStyle(42, palette::Ink, engine::FontStyle::Normal, engine::TextAnchor::MiddleLeft));
-    typed.setRichText(engine::RichTextTags::Ignore);
-    typed.setHorizontalOverflow(engine::HorizontalOverflow::Overflow);
-    auto& input = box.node().addComponent<engine::InputField>();
-    input.setTextComponent(&typed);
-    input.caretColor = palette::Ink;
+    auto& input = captionedField(parent, std::move(name), std::move(caption), position, width);
     input.setCharacterLimit(limit);
     return input;
 }
@@ -173,7 +106,7 @@ void leftColumn(Node& root, ProfileLayoutRefs& refs)
     refs.chips = label(chips, "Chips", "", { 440, 56 }, { 20, 0 },
         textStyle(40, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleLeft));
 
-    auto& box = picture(root, "Statistics", panelPath(StatsSize), StatsSize, { X, -305 });
+    auto& box = picture(root, "Statistics", panelPicture(StatsSize), StatsSize, { X, -305 });
     Node& stats = box.node();
     constexpr float Column = 280;
     constexpr float Row = 56;
@@ -208,18 +141,18 @@ void rightColumn(Node& root, ProfileLayoutRefs& refs)
 
 ProfileLayoutRefs buildProfile(Node& root)
 {
-    panelRoot(root, ProfileSize);
+    profilePanel(root, ProfileSize);
     crown(root, ProfileSize, phraseOr("ProfileTitle", "MY PROFILE"));
     ProfileLayoutRefs refs;
     leftColumn(root, refs);
     rightColumn(root, refs);
-    refs.closeButton = &closeButton(root, { ProfileSize.x * 0.5f - Margin - 58, ProfileSize.y * 0.5f - Margin - 58 });
+    refs.closeButton = &cornerCloseButton(root, ProfileSize);
     return refs;
 }
 
 AvatarLayoutRefs buildAvatarPicker(Node& root)
 {
-    panelRoot(root, PickerSize);
+    profilePanel(root, PickerSize);
     crown(root, PickerSize, phraseOr("AvatarTitle", "CHOOSE YOUR AVATAR"));
     AvatarLayoutRefs refs;
 
@@ -237,7 +170,7 @@ AvatarLayoutRefs buildAvatarPicker(Node& root)
 
     refs.confirmButton = &pillButton(root, "Confirm", phraseOr("AvatarConfirm", "SELECT"), { 0, -PickerSize.y * 0.5f + Margin + 80 },
         ButtonLook::Gold);
-    refs.closeButton = &closeButton(root, { PickerSize.x * 0.5f - Margin - 58, PickerSize.y * 0.5f - Margin - 58 });
+    refs.closeButton = &cornerCloseButton(root, PickerSize);
     return refs;
 }
 

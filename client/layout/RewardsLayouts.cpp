@@ -25,17 +25,6 @@ constexpr Vec2 DialogSize { 1100, 860 };
 constexpr float FrameSize = 360;
 constexpr float PictureSize = 300;
 
-std::string panelPath()
-{
-    auto& resources = engine::Resources::instance();
-    const int width = static_cast<int>(DialogSize.x);
-    const int height = static_cast<int>(DialogSize.y);
-    std::string path = "Rewards/Panel";
-    if (!resources.exists(path))
-        resources.registerPicture(path, [width, height] { return FrameworkArt::panel(width, height); });
-    return path;
-}
-
 // A dark rounded square with a double gold edge and a soft glow inside: the picture's frame.
 std::string framePath()
 {
@@ -74,17 +63,10 @@ RewardsLayoutRefs buildRewards(Node& root)
     auto& resources = engine::Resources::instance();
     FrameworkArt::registerWith(resources);
     ChipArt::registerWith(resources);
-    root.setSize(DialogSize);
-    auto& face = root.addComponent<engine::Image>();
-    const std::string panel = panelPath();
-    face.setSprite(resources.sprite(panel), panel);
+    panelRoot(root, DialogSize);
 
     RewardsLayoutRefs refs;
-    const float top = DialogSize.y * 0.5f - Margin;
-    suitsOrnament(root, { 0, top - 40 });
-    label(root, "Title", phraseOr("RewardsTitle", "DAILY REWARD"), { DialogSize.x - 300, 76 }, { 0, top - 100 },
-        textStyle(58, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter, TitleFamily));
-    picture(root, "Divider", FrameworkArt::Divider, FrameworkArt::DividerSize, { 0, top - 150 });
+    crown(root, DialogSize, phraseOr("RewardsTitle", "DAILY REWARD"), CompactCrown);
 
     auto& frame = picture(root, "Frame", framePath(), { FrameSize, FrameSize }, { 0, 50 });
     refs.imageReward = picture(frame.node(), "ImageReward", ChipArt::pathOf(1'000), { PictureSize, PictureSize });
@@ -93,7 +75,7 @@ RewardsLayoutRefs buildRewards(Node& root)
         textStyle(48, palette::GoldLight, engine::FontStyle::Bold));
     refs.claimButton = pillButton(root, "Claim", phraseOr("RewardsClaim", "CLAIM"), { 0, -DialogSize.y * 0.5f + Margin + 84 },
         ButtonLook::Gold);
-    refs.closeButton = closeButton(root, { DialogSize.x * 0.5f - Margin - 58, DialogSize.y * 0.5f - Margin - 58 });
+    refs.closeButton = cornerCloseButton(root, DialogSize);
     return refs;
 }
 

@@ -7,17 +7,12 @@
 #include "client/layout/Palette.h"
 #include "engine/platform/Resources.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Dropdown.h"
-#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectMask.h"
-#include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
 #include <array>
-#include <functional>
 #include <string>
 
 namespace punto::layout {
@@ -39,6 +34,8 @@ constexpr Vec2 PageWindowSize { 1540, 610 };
 constexpr Vec2 SupportSize { 1400, 820 };
 constexpr Vec2 SwitchSize { 180, 80 };
 constexpr Vec2 DropdownSize { 460, 96 };
+// The dark inset of a list, of a page's text and of the language choice.
+constexpr engine::Color WindowInset = engine::Color::rgba8(0x03, 0x1A, 0x10, 0xD0);
 
 // The columns of a ranking line and of the heads above them: name, centre and width.
 struct Column {
@@ -54,44 +51,10 @@ constexpr std::array<Column, 5> RankingColumns { {
     { "WinRate", 650, 230 },
 } };
 
-std::string registered(std::string path, std::function<engine::PicturePtr()> draw)
-{
-    auto& resources = engine::Resources::instance();
-    if (!resources.exists(path))
-        resources.registerPicture(path, std::move(draw));
-    return path;
-}
-
-// The framework's panel at the size it is laid out with.
-std::string panelPath(Vec2 size)
-{
-    const int width = static_cast<int>(size.x);
-    const int height = static_cast<int>(size.y);
-    return registered("Settings/Panel/" + std::to_string(width) + "x" + std::to_string(height),
-        [width, height] { return FrameworkArt::panel(width, height); });
-}
-
-// A dark inset with a thin gold edge: the window of a list or of a page's text.
-std::string insetPath(Vec2 size)
-{
-    const int width = static_cast<int>(size.x);
-    const int height = static_cast<int>(size.y);
-    return registered("Settings/Inset/" + std::to_string(width) + "x" + std::to_string(height), [width, height] {
-        ArtCanvas art(width, height);
-        const Vec2 centre { width * 0.5f, height * 0.5f };
-        const Vec2 half { width * 0.5f - 2, height * 0.5f - 2 };
-        art.paint([&](Vec2 p) { return ArtCanvas::fill(ArtCanvas::roundedBox(p, centre, half, 24)); },
-            [](Vec2) { return engine::Color::rgba8(0x03, 0x1A, 0x10, 0xD0); });
-        art.paint([&](Vec2 p) { return ArtCanvas::edge(ArtCanvas::roundedBox(p, centre, half, 24), 2); },
-            [](Vec2) { return palette::GoldDark; });
-        return art.picture();
-    });
-}
-
 // A ranking line's strip: felt green with a gold edge; the first three places in burgundy.
 std::string rowPath()
 {
-    return registered("Settings/RankingRow", [] {
+    return drawnPicture("Settings/RankingRow", [] {
         const int width = static_cast<int>(RankingRowSize.x);
         const int height = static_cast<int>(RankingRowSize.y);
         ArtCanvas art(width, height);
@@ -114,7 +77,7 @@ std::string rowPath()
 // track with the knob on the right. The "on" picture is the toggle's mark, drawn over the other.
 std::string switchPath(bool on)
 {
-    return registered(on ? "Settings/SwitchOn" : "Settings/SwitchOff", [on] {
+    return drawnPicture(on ? "Settings/SwitchOn" : "Settings/SwitchOff", [on] {
         const int width = static_cast<int>(SwitchSize.x);
         const int height = static_cast<int>(SwitchSize.y);
         ArtCanvas art(width, height);
@@ -134,30 +97,11 @@ std::string switchPath(bool on)
     });
 }
 
-// The dialog's panel on the root itself.
-void panelOnRoot(Node& root, Vec2 size)
-{
-    FrameworkArt::registerWith(engine::Resources::instance());
-    root.setSize(size);
-    auto& face = root.addComponent<engine::Image>();
-    const std::string path = panelPath(size);
-    face.setSprite(engine::Resources::instance().sprite(path), path);
-}
-
 // The crown of a dialog: the suits, the title and the divider; answers the y under the divider.
 float titled(Node& root, Vec2 size, std::string title)
 {
-    const float top = size.y * 0.5f - Margin;
-    suitsOrnament(root, { 0, top - 44 });
-    label(root, "Title", std::move(title), { size.x - 300, 76 }, { 0, top - 110 },
-        textStyle(58, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter, TitleFamily));
-    picture(root, "Divider", FrameworkArt::Divider, FrameworkArt::DividerSize, { 0, top - 162 });
-    return top - 172;
-}
-
-engine::Button& cornerClose(Node& root, Vec2 size)
-{
-    return closeButton(root, { size.x * 0.5f - Margin - 58, size.y * 0.5f - Margin - 58 });
+    crown(root, size, std::move(title), { .titleInset = 300 });
+    return size.y * 0.5f - Margin - 172;
 }
 
 // A window that scrolls its content up and down by drags and the wheel; the content is a
@@ -166,18 +110,8 @@ Node& scrollingWindow(Node& root, std::string name, Vec2 size, Vec2 position, fl
 {
     // The inset stands a little beyond the window, so the content starts clear of its edge.
     const Vec2 inset = size + Vec2 { 48, 56 };
-    picture(root, name + "Inset", insetPath(inset), inset, position);
-    Node& viewport = emptyNode(root, std::move(name), position, size);
-    viewport.addComponent<engine::RectMask>();
-    // The viewport takes the drags: a plain, invisible surface under the content.
-    viewport.addComponent<engine::Image>().setColor(engine::Color::white().withAlpha(0));
-    auto& scroll = viewport.addComponent<engine::ScrollList>();
-    scroll.movementType = engine::MovementType::Clamped;
-    Node& content = emptyNode(viewport, "Content", { 0, size.y * 0.5f }, { contentWidth, 0 });
-    content.setPivot({ 0.5f, 1 });
-    content.addComponent<engine::ContentSizeFitter>().verticalFit = engine::FitMode::PreferredSize;
-    scroll.setContent(&content);
-    return content;
+    picture(root, name + "Inset", insetPicture(inset, WindowInset, 24), inset, position);
+    return scrollingList(root, std::move(name), position, size, contentWidth, "Content");
 }
 
 // One line of the settings: its caption on the left, its control's place on the right.
@@ -199,7 +133,7 @@ engine::Toggle& switchControl(Node& root, std::string name, float y)
 
 engine::Dropdown& languageControl(Node& root, float y)
 {
-    auto& face = picture(root, "LanguageDd", insetPath(DropdownSize), DropdownSize, { 330 + (DropdownSize.x - SwitchSize.x) * 0.5f - 140, y });
+    auto& face = picture(root, "LanguageDd", insetPicture(DropdownSize, WindowInset, 24), DropdownSize, { 330 + (DropdownSize.x - SwitchSize.x) * 0.5f - 140, y });
     auto& caption = label(face.node(), "Label", "", { DropdownSize.x - 110, DropdownSize.y - 16 }, { -30, 0 },
         textStyle(42, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleLeft));
     label(face.node(), "Arrow", "\u25BC", { 60, 60 }, { DropdownSize.x * 0.5f - 50, 0 }, textStyle(34, palette::Gold));
@@ -223,7 +157,7 @@ engine::Dropdown& languageControl(Node& root, float y)
 
 RankingLayoutRefs buildRanking(Node& root)
 {
-    panelOnRoot(root, RankingSize);
+    panelRoot(root, RankingSize);
     RankingLayoutRefs refs;
     const float under = titled(root, RankingSize, phraseOr("RankingTitle", "Ranking"));
 
@@ -236,13 +170,10 @@ RankingLayoutRefs buildRanking(Node& root)
             textStyle(34, palette::Gold, engine::FontStyle::Bold));
 
     Node& container = scrollingWindow(root, "List", RankingWindowSize, { 0, RankingWindowY }, RankingRowSize.x);
-    auto& group = container.addComponent<engine::VerticalLayoutGroup>();
-    group.spacing = RankingRowSpacing;
-    group.padding = { 0, 0, 12, 12 };
-    group.childAlignment = engine::TextAnchor::UpperCenter;
+    stackFromTop(container, RankingRowSpacing, 12);
     refs.container = &container;
 
-    refs.closeButton = cornerClose(root, RankingSize);
+    refs.closeButton = cornerCloseButton(root, RankingSize);
     return refs;
 }
 
@@ -251,9 +182,7 @@ std::unique_ptr<Node> rankingRow()
     FrameworkArt::registerWith(engine::Resources::instance());
     auto row = std::make_unique<Node>("RankingRow");
     row->setSize(RankingRowSize);
-    auto& face = row->addComponent<engine::Image>();
-    const std::string path = rowPath();
-    face.setSprite(engine::Resources::instance().sprite(path), path);
+    faceOf(*row, rowPath());
     for (const Column& column : RankingColumns) {
         const bool strong = std::string_view(column.name) == "Rank" || std::string_view(column.name) == "NickName";
         label(*row, column.name, "", { column.width, 70 }, { column.x, 0 },
@@ -264,7 +193,7 @@ std::unique_ptr<Node> rankingRow()
 
 SettingLayoutRefs buildSetting(Node& root)
 {
-    panelOnRoot(root, SettingSize);
+    panelRoot(root, SettingSize);
     SettingLayoutRefs refs;
     float y = titled(root, SettingSize, phraseOr("SettingsTitle", "Settings")) - 70;
     constexpr float Step = 120;
@@ -290,13 +219,13 @@ SettingLayoutRefs buildSetting(Node& root)
 
     refs.versionText = &label(root, "Version", "", { 400, 50 }, { SettingSize.x * 0.5f - Margin - 240, -SettingSize.y * 0.5f + Margin + 50 },
         textStyle(32, palette::Gold, engine::FontStyle::Normal, engine::TextAnchor::MiddleRight));
-    refs.closeButton = cornerClose(root, SettingSize);
+    refs.closeButton = cornerCloseButton(root, SettingSize);
     return refs;
 }
 
 InformationLayoutRefs buildInformationPage(Node& root, const std::string& title, const std::string& text, VersionLine versionLine)
 {
-    panelOnRoot(root, PageSize);
+    panelRoot(root, PageSize);
     InformationLayoutRefs refs;
     const float under = titled(root, PageSize, title);
     const float windowHeight = versionLine == VersionLine::Yes ? PageWindowSize.y - 60 : PageWindowSize.y;
@@ -317,13 +246,13 @@ InformationLayoutRefs buildInformationPage(Node& root, const std::string& title,
     if (versionLine == VersionLine::Yes)
         refs.versionText = &label(root, "Version", "", { 700, 50 }, { 0, windowY - windowHeight * 0.5f - 55 },
             textStyle(34, palette::Gold));
-    refs.closeButton = cornerClose(root, PageSize);
+    refs.closeButton = cornerCloseButton(root, PageSize);
     return refs;
 }
 
 SupportLayoutRefs buildSupport(Node& root)
 {
-    panelOnRoot(root, SupportSize);
+    panelRoot(root, SupportSize);
     SupportLayoutRefs refs;
     float y = titled(root, SupportSize, phraseOr("SupportTitle", "Support")) - 70;
     label(root, "Intro", phraseOr("SupportIntro", "We are here to help. Write to us or call us, and mention your nickname."),
@@ -348,7 +277,7 @@ SupportLayoutRefs buildSupport(Node& root)
         y -= 90;
     }
     refs.versionText = &label(root, "Version", "", { 700, 50 }, { 0, -SupportSize.y * 0.5f + Margin + 60 }, textStyle(34, palette::Gold));
-    refs.closeButton = cornerClose(root, SupportSize);
+    refs.closeButton = cornerCloseButton(root, SupportSize);
     return refs;
 }
 

@@ -7,12 +7,9 @@
 #include "client/layout/Palette.h"
 #include "engine/platform/Resources.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectMask.h"
-#include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -153,58 +150,17 @@ engine::PicturePtr deletePicture(int width, int height)
     return art.picture();
 }
 
-// Pictures made at the size they are laid out with, once per size.
-std::string panelPath(Vec2 size)
-{
-    auto& resources = engine::Resources::instance();
-    const int width = static_cast<int>(size.x);
-    const int height = static_cast<int>(size.y);
-    std::string path = "Shop/Panel/" + std::to_string(width) + "x" + std::to_string(height);
-    if (!resources.exists(path))
-        resources.registerPicture(path, [width, height] { return FrameworkArt::panel(width, height); });
-    return path;
-}
-
 constexpr std::string_view RibbonPath = "Shop/Ribbon";
 constexpr std::string_view RowPath = "Shop/StorageRow";
 constexpr Vec2 RibbonSize { 300, 62 };
-
-void faceOf(Node& node, std::string_view path)
-{
-    auto& face = node.addComponent<engine::Image>();
-    face.setSprite(engine::Resources::instance().sprite(path), std::string(path));
-}
 
 // The dialog's panel, crown, title and divider; answers the top of the panel's inside.
 float dialogFrame(Node& root, std::string title)
 {
     registerShopArt();
-    root.setSize(DialogSize);
-    faceOf(root, panelPath(DialogSize));
-    const float top = DialogSize.y * 0.5f - Margin;
-    suitsOrnament(root, { 0, top - 44 });
-    label(root, "Title", std::move(title), { DialogSize.x - 240, 76 }, { 0, top - 110 },
-        textStyle(58, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter, TitleFamily));
-    picture(root, "Divider", FrameworkArt::Divider, FrameworkArt::DividerSize, { 0, top - 162 });
-    return top;
-}
-
-// A masked viewport that scrolls its container up and down; the container grows with its
-// children from the top.
-Node& scrollingList(Node& root, Vec2 size, float y, float containerWidth)
-{
-    Node& viewport = emptyNode(root, "List", { 0, y }, size);
-    viewport.addComponent<engine::RectMask>();
-    // The viewport takes the drags of the list: a plain, invisible surface under the rows.
-    auto& surface = viewport.addComponent<engine::Image>();
-    surface.setColor(Color::white().withAlpha(0));
-    auto& scroll = viewport.addComponent<engine::ScrollList>();
-    scroll.movementType = engine::MovementType::Clamped;
-    Node& container = emptyNode(viewport, "Container", { 0, size.y * 0.5f }, { containerWidth, 0 });
-    container.setPivot({ 0.5f, 1 });
-    container.addComponent<engine::ContentSizeFitter>().verticalFit = engine::FitMode::PreferredSize;
-    scroll.setContent(&container);
-    return container;
+    panelRoot(root, DialogSize);
+    crown(root, DialogSize, std::move(title));
+    return DialogSize.y * 0.5f - Margin;
 }
 
 } // namespace
@@ -235,7 +191,7 @@ ShopLayoutRefs buildShop(Node& root)
 {
     dialogFrame(root, phraseOr("ShopTitle", "CHIP SHOP"));
     ShopLayoutRefs refs;
-    Node& container = scrollingList(root, ShopListSize, ShopListY, ShopListSize.x - 40);
+    Node& container = scrollingList(root, "List", { 0, ShopListY }, ShopListSize, ShopListSize.x - 40);
     auto& grid = container.addComponent<engine::GridLayoutGroup>();
     grid.cellSize = CardSize;
     grid.spacing = CardSpacing;
@@ -245,7 +201,7 @@ ShopLayoutRefs buildShop(Node& root)
     refs.container = &container;
     label(root, "Note", phraseOr("ShopNote", "Chips are play money: they have no cash value."), { DialogSize.x - 300, 40 },
         { 0, -DialogSize.y * 0.5f + Margin + 36 }, textStyle(28, palette::Ivory.withAlpha(0.8f), engine::FontStyle::Italic));
-    refs.closeButton = closeButton(root, { DialogSize.x * 0.5f - Margin - 58, DialogSize.y * 0.5f - Margin - 58 });
+    refs.closeButton = cornerCloseButton(root, DialogSize);
     return refs;
 }
 
@@ -295,11 +251,8 @@ StorageLayoutRefs buildStorage(Node& root)
     label(heads, "Price", phraseOr("StoragePrice", "Chips"), { 300, 50 }, { PriceX, 0 }, head);
     label(heads, "TimeLeft", phraseOr("StorageTimeLeft", "Time left"), { 240, 50 }, { TimeX, 0 }, head);
 
-    Node& container = scrollingList(root, StorageListSize, StorageListY, RowSize.x);
-    auto& group = container.addComponent<engine::VerticalLayoutGroup>();
-    group.spacing = RowSpacing;
-    group.padding = { 0, 0, 12, 12 };
-    group.childAlignment = engine::TextAnchor::UpperCenter;
+    Node& container = scrollingList(root, "List", { 0, StorageListY }, StorageListSize, RowSize.x);
+    stackFromTop(container, RowSpacing, 12);
     refs.container = &container;
 
     auto& empty = label(root, "Empty", phraseOr("StorageEmpty", "Your storage is empty."), { DialogSize.x - 300, 80 },
@@ -307,7 +260,7 @@ StorageLayoutRefs buildStorage(Node& root)
     empty.node().setActive(false);
     refs.emptyView = &empty.node();
 
-    refs.closeButton = closeButton(root, { DialogSize.x * 0.5f - Margin - 58, DialogSize.y * 0.5f - Margin - 58 });
+    refs.closeButton = cornerCloseButton(root, DialogSize);
     return refs;
 }
 

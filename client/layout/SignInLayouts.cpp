@@ -1,6 +1,5 @@
 #include "client/layout/SignInLayouts.h"
 
-#include "client/layout/ArtCanvas.h"
 #include "client/layout/FrameworkArt.h"
 #include "client/layout/LayoutParts.h"
 #include "client/layout/Palette.h"
@@ -12,7 +11,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
-#include <algorithm>
 #include <string>
 
 namespace punto::layout {
@@ -23,52 +21,11 @@ using engine::Node;
 using engine::Vec2;
 
 constexpr float Margin = FrameworkArt::ShadowMargin;
-constexpr float FieldHeight = 96;
 constexpr std::string_view Felt = "SignIn/Felt";
 
 constexpr Vec2 LoginPanelSize { 1060, 960 };
 constexpr Vec2 RegistrationPanelSize { 1900, 980 };
 constexpr Vec2 RecoveryPanelSize { 1400, 900 };
-
-// Panels and field boxes are generated at the size they are laid out with, once per size.
-std::string panelPath(Vec2 size)
-{
-    auto& resources = engine::Resources::instance();
-    const int width = static_cast<int>(size.x);
-    const int height = static_cast<int>(size.y);
-    std::string path = "SignIn/Panel/" + std::to_string(width) + "x" + std::to_string(height);
-    if (!resources.exists(path))
-        resources.registerPicture(path, [width, height] { return FrameworkArt::panel(width, height); });
-    return path;
-}
-
-std::string fieldPath(Vec2 size)
-{
-    auto& resources = engine::Resources::instance();
-    const int width = std::clamp(static_cast<int>(size.x), 8, 4096);
-    const int height = std::clamp(static_cast<int>(size.y), 8, 4096);
-    std::string path = "SignIn/Field/" + std::to_string(width) + "x" + std::to_string(height);
-    if (!resources.exists(path))
-        resources.registerPicture(path, [width, height] {
-            ArtCanvas art(width, height);
-            const Vec2 centre { width * 0.5f, height * 0.5f };
-            const Vec2 half { width * 0.5f - 1, height * 0.5f - 1 };
-            const float radius = height * 0.3f;
-            art.paint([&](Vec2 p) { return ArtCanvas::fill(ArtCanvas::roundedBox(p, centre, half, radius)); },
-                [&](Vec2 p) {
-                    // A little darker at the top, as if the box were pressed into the panel.
-                    const float t = std::min(1.0f, p.y / static_cast<float>(height) * 1.6f);
-                    const engine::Color top = engine::Color::rgba8(0xE6, 0xDD, 0xC6);
-                    const engine::Color bottom = palette::Ivory;
-                    return engine::Color { engine::lerp(top.r, bottom.r, t), engine::lerp(top.g, bottom.g, t),
-                        engine::lerp(top.b, bottom.b, t), 1 };
-                });
-            art.paint([&](Vec2 p) { return ArtCanvas::edge(ArtCanvas::roundedBox(p, centre, half, radius), 3); },
-                [&](Vec2) { return palette::Gold; });
-            return art.picture();
-        });
-    return path;
-}
 
 void background(Node& root)
 {
@@ -83,37 +40,7 @@ void background(Node& root)
 
 Node& panel(Node& root, std::string name, Vec2 size, Vec2 position)
 {
-    return picture(root, std::move(name), panelPath(size), size, position).node();
-}
-
-
-// A panel's crown: the suits, the title in gold and the divider under it.
-void crown(Node& parent, Vec2 panelSize, std::string title)
-{
-    const float top = panelSize.y * 0.5f - Margin;
-    suitsOrnament(parent, { 0, top - 44 });
-    label(parent, "Title", std::move(title), { panelSize.x - 240, 76 }, { 0, top - 110 },
-        textStyle(58, palette::GoldLight, engine::FontStyle::Bold, engine::TextAnchor::MiddleCenter, TitleFamily));
-    picture(parent, "Divider", FrameworkArt::Divider, FrameworkArt::DividerSize, { 0, top - 162 });
-}
-
-// A captioned input: the caption in gold above an ivory box that holds the typed text.
-engine::InputField& field(Node& parent, std::string name, std::string caption, Vec2 position, float width,
-    engine::ContentType type)
-{
-    const Vec2 size { width, FieldHeight };
-    label(parent, name + "Caption", std::move(caption), { width - 20, 46 }, { position.x, position.y + FieldHeight * 0.5f + 30 },
-        textStyle(34, palette::Gold, engine::FontStyle::Bold, engine::TextAnchor::MiddleLeft));
-    auto& box = picture(parent, std::move(name), fieldPath(size), size, position);
-    auto& typed = label(box.node(), "Text", "", { width - 60, FieldHeight - 20 }, {},
-        textStyle(42, palette::Ink, engine::FontStyle::Normal, engine::TextAnchor::MiddleLeft));
-    typed.setRichText(engine::RichTextTags::Ignore);
-    typed.setHorizontalOverflow(engine::HorizontalOverflow::Overflow);
-    auto& input = box.node().addComponent<engine::InputField>();
-    input.setTextComponent(&typed);
-    input.setContentType(type);
-    input.caretColor = palette::Ink;
-    return input;
+    return picture(root, std::move(name), panelPicture(size), size, position).node();
 }
 
 // A line of text that acts as a button: a clear surface to press, the words in ivory.
@@ -157,8 +84,8 @@ LoginLayoutRefs buildLogin(Node& root)
     Node& p = panel(root, "Panel", LoginPanelSize, { 560, 0 });
     crown(p, LoginPanelSize, phraseOr("SignInTitle", "Sign in"));
     const float fieldWidth = LoginPanelSize.x - 260;
-    refs.username = field(p, "Username", phraseOr("UserIdCaption", "User ID"), { 0, 140 }, fieldWidth, engine::ContentType::Standard);
-    refs.password = field(p, "Password", phraseOr("PasswordCaption", "Password"), { 0, -40 }, fieldWidth, engine::ContentType::Password);
+    refs.username = captionedField(p, "Username", phraseOr("UserIdCaption", "User ID"), { 0, 140 }, fieldWidth, engine::ContentType::Standard);
+    refs.password = captionedField(p, "Password", phraseOr("PasswordCaption", "Password"), { 0, -40 }, fieldWidth, engine::ContentType::Password);
     refs.forgotButton = textButton(p, "Forgot", phraseOr("ForgotPasswordLink", "Forgot password?"), { 420, 56 },
         { fieldWidth * 0.5f - 210, -125 }, palette::GoldLight);
     refs.loginButton = pillButton(p, "Login", phraseOr("LoginButton", "LOGIN"), { -200, -250 }, ButtonLook::Gold);
@@ -179,13 +106,13 @@ RegistrationLayoutRefs buildRegistration(Node& root)
     const float left = -RegistrationPanelSize.x * 0.25f + 40;
     const float right = RegistrationPanelSize.x * 0.25f - 40;
     const float rows[] = { 170, 0, -170 };
-    refs.id = field(p, "ID", phraseOr("UserIdCaption", "User ID"), { left, rows[0] }, fieldWidth, engine::ContentType::Standard);
-    refs.userName = field(p, "Username", phraseOr("NickNameCaption", "Nickname"), { right, rows[0] }, fieldWidth, engine::ContentType::Standard);
-    refs.mobile = field(p, "Mobile", phraseOr("MobileCaption", "Mobile number"), { left, rows[1] }, fieldWidth, engine::ContentType::Standard);
-    refs.affiliation = field(p, "Affiliation", phraseOr("AffiliationCaption", "Affiliation code (optional)"), { right, rows[1] },
+    refs.id = captionedField(p, "ID", phraseOr("UserIdCaption", "User ID"), { left, rows[0] }, fieldWidth, engine::ContentType::Standard);
+    refs.userName = captionedField(p, "Username", phraseOr("NickNameCaption", "Nickname"), { right, rows[0] }, fieldWidth, engine::ContentType::Standard);
+    refs.mobile = captionedField(p, "Mobile", phraseOr("MobileCaption", "Mobile number"), { left, rows[1] }, fieldWidth, engine::ContentType::Standard);
+    refs.affiliation = captionedField(p, "Affiliation", phraseOr("AffiliationCaption", "Affiliation code (optional)"), { right, rows[1] },
         fieldWidth, engine::ContentType::Standard);
-    refs.password = field(p, "Password", phraseOr("PasswordCaption", "Password"), { left, rows[2] }, fieldWidth, engine::ContentType::Password);
-    refs.repassword = field(p, "RePassword", phraseOr("RePasswordCaption", "Repeat the password"), { right, rows[2] }, fieldWidth,
+    refs.password = captionedField(p, "Password", phraseOr("PasswordCaption", "Password"), { left, rows[2] }, fieldWidth, engine::ContentType::Password);
+    refs.repassword = captionedField(p, "RePassword", phraseOr("RePasswordCaption", "Repeat the password"), { right, rows[2] }, fieldWidth,
         engine::ContentType::Password);
 
     const float buttonsY = -RegistrationPanelSize.y * 0.5f + Margin + 95;
@@ -197,11 +124,7 @@ RegistrationLayoutRefs buildRegistration(Node& root)
 ForgotPasswordLayoutRefs buildForgotPassword(Node& root)
 {
     const Vec2 size = RecoveryPanelSize;
-    root.setSize(size);
-    auto& face = root.addComponent<engine::Image>();
-    auto& resources = engine::Resources::instance();
-    std::string path = panelPath(size);
-    face.setSprite(resources.sprite(path), path);
+    panelRoot(root, size);
     crown(root, size, phraseOr("RecoveryTitle", "Password recovery"));
 
     ForgotPasswordLayoutRefs refs;
@@ -211,10 +134,10 @@ ForgotPasswordLayoutRefs buildForgotPassword(Node& root)
         textStyle(34, palette::Gold, engine::FontStyle::Bold, engine::TextAnchor::MiddleRight));
     refs.contacts = label(root, "Contacts", "", { 500, 50 }, { 250, 0 },
         textStyle(36, palette::GoldLight, engine::FontStyle::Normal, engine::TextAnchor::MiddleLeft));
-    refs.mobileNo = field(root, "MobileNo", phraseOr("RecoveryMobileCaption", "Mobile number (10 digits)"), { 0, -150 },
+    refs.mobileNo = captionedField(root, "MobileNo", phraseOr("RecoveryMobileCaption", "Mobile number (10 digits)"), { 0, -150 },
         size.x - 400, engine::ContentType::Standard);
     refs.sendButton = pillButton(root, "Send", phraseOr("SendButton", "SEND"), { 0, -size.y * 0.5f + Margin + 95 }, ButtonLook::Gold);
-    refs.closeButton = closeButton(root, { size.x * 0.5f - Margin - 58, size.y * 0.5f - Margin - 58 });
+    refs.closeButton = cornerCloseButton(root, size);
     return refs;
 }
 

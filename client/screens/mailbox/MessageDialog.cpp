@@ -5,6 +5,7 @@
 #include "client/foundation/framework/Activity.h"
 #include "client/foundation/framework/ConfirmDialogView.h"
 #include "client/foundation/framework/DialogManager.h"
+#include "client/layout/ListRows.h"
 #include "client/net/RpcController.h"
 #include "engine/platform/Localization.h"
 #include "engine/scene/Node.h"
@@ -77,28 +78,12 @@ void MessageDialog::getMessages()
 
 std::vector<engine::Node*> MessageDialog::rows() const
 {
-    std::vector<engine::Node*> found;
-    if (!container)
-        return found;
-    for (auto& child : container->children())
-        if (!child->isDestroying())
-            found.push_back(child.get());
-    return found;
+    return layout::liveRows(container.get());
 }
 
 std::optional<std::size_t> MessageDialog::rowIndex(const engine::Node& row) const
 {
-    if (!container || row.parent() != container.get() || row.isDestroying())
-        return std::nullopt;
-    // Rows on their way out stay children until the end of their frame: they do not count.
-    std::size_t index = 0;
-    for (auto& child : container->children()) {
-        if (child.get() == &row)
-            return index;
-        if (!child->isDestroying())
-            ++index;
-    }
-    return std::nullopt;
+    return layout::liveRowIndex(container.get(), row);
 }
 
 void MessageDialog::OnEmailGetEvent(const std::vector<EmailModel>& emails)

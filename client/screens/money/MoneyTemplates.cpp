@@ -1,6 +1,7 @@
 #include "client/screens/money/MoneyTemplates.h"
 
 #include "client/foundation/framework/DialogManager.h"
+#include "client/layout/Bindings.h"
 #include "client/layout/MoneyLayouts.h"
 #include "client/screens/money/DepositDialog.h"
 #include "client/screens/money/HistoryDialog.h"
@@ -9,23 +10,6 @@
 #include "engine/ui/Button.h"
 
 namespace punto {
-
-namespace {
-
-// The buttons are children of the dialog and go before it, so their subscriptions end with it;
-// the reference only guards a handler that would outlive the dialog.
-template<typename Dialog>
-void bind(const engine::Ref<engine::Button>& button, Dialog& dialog, void (Dialog::*operation)())
-{
-    if (!button)
-        return;
-    button->onClick.subscribe([held = engine::Ref<Dialog>(&dialog), operation] {
-        if (held)
-            (held.get()->*operation)();
-    });
-}
-
-} // namespace
 
 std::unique_ptr<engine::Node> moneyDialog()
 {
@@ -37,8 +21,8 @@ std::unique_ptr<engine::Node> moneyDialog()
     dialog.accountNo = refs.accountNo;
     dialog.message = refs.message;
     dialog.closeButton = refs.closeButton;
-    bind(refs.depositButton, dialog, &MoneyDialog::OnDepositClick);
-    bind(refs.withdrawButton, dialog, &MoneyDialog::OnWithdrawClick);
+    layout::bindClick(refs.depositButton, dialog, &MoneyDialog::OnDepositClick);
+    layout::bindClick(refs.withdrawButton, dialog, &MoneyDialog::OnWithdrawClick);
     return root;
 }
 
@@ -89,8 +73,8 @@ std::unique_ptr<engine::Node> historyDialog()
     dialog.containerTransaction = refs.containerTransaction;
     dialog.itemTemplateTransaction = layout::historyTransactionRow;
     dialog.closeButton = refs.closeButton;
-    bind(refs.historyButton, dialog, &HistoryDialog::history);
-    bind(refs.transactionButton, dialog, &HistoryDialog::transcation);
+    layout::bindClick(refs.historyButton, dialog, &HistoryDialog::history);
+    layout::bindClick(refs.transactionButton, dialog, &HistoryDialog::transcation);
     return root;
 }
 

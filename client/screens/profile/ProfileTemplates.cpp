@@ -1,6 +1,7 @@
 #include "client/screens/profile/ProfileTemplates.h"
 
 #include "client/foundation/framework/DialogManager.h"
+#include "client/layout/Bindings.h"
 #include "client/layout/ProfileLayouts.h"
 #include "client/screens/profile/AvatarDialog.h"
 #include "client/screens/profile/ProfileDialog.h"
@@ -8,32 +9,6 @@
 #include "engine/ui/InputField.h"
 
 namespace punto {
-
-namespace {
-
-// The controls are children of the dialog and go before it, so their subscriptions end with
-// them; the reference only guards a handler that would outlive the dialog.
-void bind(const engine::Ref<engine::Button>& button, ProfileDialog& dialog, void (ProfileDialog::*operation)())
-{
-    if (!button)
-        return;
-    button->onClick.subscribe([target = engine::Ref<ProfileDialog>(&dialog), operation] {
-        if (target)
-            (target.get()->*operation)();
-    });
-}
-
-void bindChange(const engine::Ref<engine::InputField>& field, ProfileDialog& dialog)
-{
-    if (!field)
-        return;
-    field->onValueChanged.subscribe([target = engine::Ref<ProfileDialog>(&dialog)](const std::string& text) {
-        if (target)
-            target->OnNameChange(text);
-    });
-}
-
-} // namespace
 
 std::unique_ptr<engine::Node> profileDialog()
 {
@@ -57,10 +32,10 @@ std::unique_ptr<engine::Node> profileDialog()
     dialog.closeButton = refs.closeButton;
     // Every editable field counts as a change of the profile.
     for (const auto& field : { refs.name, refs.nameAc, refs.bankName, refs.accountNo })
-        bindChange(field, dialog);
-    bind(refs.updateButton, dialog, &ProfileDialog::updateProfile);
-    bind(refs.profileButton, dialog, &ProfileDialog::OnProfileClick);
-    bind(refs.logoutButton, dialog, &ProfileDialog::OnLogoutClick);
+        layout::bindChange(field, dialog, &ProfileDialog::OnNameChange);
+    layout::bindClick(refs.updateButton, dialog, &ProfileDialog::updateProfile);
+    layout::bindClick(refs.profileButton, dialog, &ProfileDialog::OnProfileClick);
+    layout::bindClick(refs.logoutButton, dialog, &ProfileDialog::OnLogoutClick);
     return root;
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/foundation/PhraseKeys.h"
 #include "client/foundation/framework/DialogManager.h"
+#include "client/layout/Bindings.h"
 #include "client/layout/LayoutParts.h"
 #include "client/layout/SettingsLayouts.h"
 #include "client/screens/settings/AboutUsDialog.h"
@@ -20,31 +21,28 @@ namespace punto {
 
 namespace {
 
-// The controls are children of the dialog and go before it, so their subscriptions end with
-// them; the reference only guards a handler that would outlive the dialog.
-void bind(const engine::Ref<engine::Button>& button, SettingDialog& dialog, void (SettingDialog::*operation)())
-{
-    if (!button)
-        return;
-    button->onClick.subscribe([owner = engine::Ref<SettingDialog>(&dialog), operation] {
-        if (owner)
-            (owner.get()->*operation)();
-    });
-}
-
-void bind(const engine::Ref<engine::Toggle>& toggle, SettingDialog& dialog, void (SettingDialog::*operation)(bool))
-{
-    if (!toggle)
-        return;
-    toggle->onValueChanged.subscribe([owner = engine::Ref<SettingDialog>(&dialog), operation](bool on) {
-        if (owner)
-            (owner.get()->*operation)(on);
-    });
-}
-
 std::string pleaseWait()
 {
     return engine::Localization::instance().text(PhraseKeys::PleaseWait);
+}
+
+template<typename Page>
+struct BuiltPage {
+    layout::InformationLayoutRefs refs;
+    Page& dialog;
+};
+
+// An information page on the root: its layout, and its dialog holding the page's text (in the
+// dialog's member of that name) and the close button.
+template<typename Page>
+BuiltPage<Page> informationPage(engine::Node& root, const std::string& title, const std::string& text,
+    layout::VersionLine versionLine, engine::Ref<engine::Text> Page::*shown)
+{
+    layout::InformationLayoutRefs refs = layout::buildInformationPage(root, title, text, versionLine);
+    auto& dialog = root.addComponent<Page>();
+    dialog.*shown = refs.text;
+    dialog.closeButton = refs.closeButton;
+    return { refs, dialog };
 }
 
 } // namespace
@@ -70,63 +68,47 @@ std::unique_ptr<engine::Node> settingDialog()
     dialog.vibrateToggle = refs.vibrateToggle;
     dialog.versionText = refs.versionText;
     dialog.closeButton = refs.closeButton;
-    bind(refs.soundToggle, dialog, &SettingDialog::soundChange);
-    bind(refs.vibrateToggle, dialog, &SettingDialog::vibrateChange);
-    if (refs.languageDd)
-        refs.languageDd->onValueChanged.subscribe([owner = engine::Ref<SettingDialog>(&dialog)](int index) {
-            if (owner)
-                owner->OnLanguageChange(index);
-        });
-    bind(refs.aboutButton, dialog, &SettingDialog::aboutUs);
-    bind(refs.rulesButton, dialog, &SettingDialog::rules);
-    bind(refs.supportButton, dialog, &SettingDialog::support);
-    bind(refs.faqButton, dialog, &SettingDialog::faq);
+    layout::bindChange(refs.soundToggle, dialog, &SettingDialog::soundChange);
+    layout::bindChange(refs.vibrateToggle, dialog, &SettingDialog::vibrateChange);
+    layout::bindChange(refs.languageDd, dialog, &SettingDialog::OnLanguageChange);
+    layout::bindClick(refs.aboutButton, dialog, &SettingDialog::aboutUs);
+    layout::bindClick(refs.rulesButton, dialog, &SettingDialog::rules);
+    layout::bindClick(refs.supportButton, dialog, &SettingDialog::support);
+    layout::bindClick(refs.faqButton, dialog, &SettingDialog::faq);
     return root;
 }
 
 std::unique_ptr<engine::Node> aboutUsDialog()
 {
     auto root = std::make_unique<engine::Node>("AboutUsDialog");
-    layout::InformationLayoutRefs refs = layout::buildInformationPage(
-        *root, layout::phraseOr("AboutUsTitle", "About us"), pleaseWait(), layout::VersionLine::Yes);
-    auto& dialog = root->addComponent<AboutUsDialog>();
-    dialog.aboutText = refs.text;
+    auto [refs, dialog] = informationPage(*root, layout::phraseOr("AboutUsTitle", "About us"), pleaseWait(),
+        layout::VersionLine::Yes, &AboutUsDialog::aboutText);
     dialog.versionText = refs.versionText;
-    dialog.closeButton = refs.closeButton;
     return root;
 }
 
 std::unique_ptr<engine::Node> gameRulesDialog()
 {
     auto root = std::make_unique<engine::Node>("GameRulesDialog");
-    layout::InformationLayoutRefs refs = layout::buildInformationPage(
-        *root, layout::phraseOr("GameRulesTitle", "Game rules"), pleaseWait(), layout::VersionLine::No);
-    auto& dialog = root->addComponent<GameRulesDialog>();
-    dialog.ruleText = refs.text;
-    dialog.closeButton = refs.closeButton;
+    informationPage(*root, layout::phraseOr("GameRulesTitle", "Game rules"), pleaseWait(), layout::VersionLine::No,
+        &GameRulesDialog::ruleText);
     return root;
 }
 
 std::unique_ptr<engine::Node> faqDialog()
 {
     auto root = std::make_unique<engine::Node>("FaqDialog");
-    layout::InformationLayoutRefs refs = layout::buildInformationPage(
-        *root, layout::phraseOr("FaqTitle", "Frequently asked questions"), pleaseWait(), layout::VersionLine::No);
-    auto& dialog = root->addComponent<FaqDialog>();
-    dialog.faqText = refs.text;
-    dialog.closeButton = refs.closeButton;
+    informationPage(*root, layout::phraseOr("FaqTitle", "Frequently asked questions"), pleaseWait(), layout::VersionLine::No,
+        &FaqDialog::faqText);
     return root;
 }
 
 std::unique_ptr<engine::Node> termsOfServiceDialog()
 {
     auto root = std::make_unique<engine::Node>("TermsOfServiceDialog");
-    layout::InformationLayoutRefs refs = layout::buildInformationPage(*root,
-        layout::phraseOr("TermsTitle", "Terms of service"),
-        layout::phraseOr("TermsPlaceholder", "The terms of service are on their way..."), layout::VersionLine::No);
-    auto& dialog = root->addComponent<TermsOfServiceDialog>();
-    dialog.textData = refs.text;
-    dialog.closeButton = refs.closeButton;
+    informationPage(*root, layout::phraseOr("TermsTitle", "Terms of service"),
+        layout::phraseOr("TermsPlaceholder", "The terms of service are on their way..."), layout::VersionLine::No,
+        &TermsOfServiceDialog::textData);
     return root;
 }
 

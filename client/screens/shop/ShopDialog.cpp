@@ -1,6 +1,7 @@
 #include "client/screens/shop/ShopDialog.h"
 
 #include "client/foundation/Util.h"
+#include "client/layout/ListRows.h"
 #include "client/net/RpcController.h"
 #include "client/screens/shop/ShopTexts.h"
 #include "engine/scene/Node.h"
@@ -109,28 +110,12 @@ void ShopDialog::fillRow(engine::Node& row, const ShopListModel& model)
 
 std::vector<engine::Node*> ShopDialog::rows() const
 {
-    std::vector<engine::Node*> found;
-    if (!container)
-        return found;
-    for (auto& child : container->children())
-        if (!child->isDestroying())
-            found.push_back(child.get());
-    return found;
+    return layout::liveRows(container.get());
 }
 
 std::optional<std::size_t> ShopDialog::rowIndex(const engine::Node& row) const
 {
-    if (!container || row.parent() != container.get() || row.isDestroying())
-        return std::nullopt;
-    // Cards on their way out stay children until the end of their frame: they do not count.
-    std::size_t index = 0;
-    for (auto& child : container->children()) {
-        if (child.get() == &row)
-            return index;
-        if (!child->isDestroying())
-            ++index;
-    }
-    return std::nullopt;
+    return layout::liveRowIndex(container.get(), row);
 }
 
 void ShopDialog::buttonClick(engine::Button& pressed)

@@ -1,11 +1,11 @@
 #include "client/screens/shop/StorageDialog.h"
 
 #include "client/foundation/GroupedNumber.h"
-
 #include "client/foundation/PhraseKeys.h"
 #include "client/foundation/Util.h"
 #include "client/foundation/framework/DialogManager.h"
 #include "client/foundation/framework/LoaderDialog.h"
+#include "client/layout/ListRows.h"
 #include "client/net/RpcController.h"
 #include "client/screens/shop/ShopTexts.h"
 #include "engine/platform/Localization.h"
@@ -139,28 +139,12 @@ void StorageDialog::fillRow(engine::Node& row, std::size_t index, const StorageM
 
 std::vector<engine::Node*> StorageDialog::rows() const
 {
-    std::vector<engine::Node*> found;
-    if (!container)
-        return found;
-    for (auto& child : container->children())
-        if (!child->isDestroying())
-            found.push_back(child.get());
-    return found;
+    return layout::liveRows(container.get());
 }
 
 std::optional<std::size_t> StorageDialog::rowIndex(const engine::Node& row) const
 {
-    if (!container || row.parent() != container.get() || row.isDestroying())
-        return std::nullopt;
-    // Rows on their way out stay children until the end of their frame: they do not count.
-    std::size_t index = 0;
-    for (auto& child : container->children()) {
-        if (child.get() == &row)
-            return index;
-        if (!child->isDestroying())
-            ++index;
-    }
-    return std::nullopt;
+    return layout::liveRowIndex(container.get(), row);
 }
 
 void StorageDialog::buttonClick(engine::Button& pressed)

@@ -2,6 +2,7 @@
 
 #include "client/foundation/framework/DialogManager.h"
 #include "client/foundation/framework/UIManager.h"
+#include "client/layout/Bindings.h"
 #include "client/screens/signin/ForgotPasswordDialog.h"
 #include "client/screens/signin/RegistrationView.h"
 #include "client/screens/signin/SignInRules.h"
@@ -12,29 +13,13 @@
 
 namespace punto {
 
-namespace {
-
-// The buttons are children of the screen and go before it, so their subscriptions end with
-// them; the reference only guards a handler that would outlive the screen.
-void onClick(engine::Button* button, LoginView& view, void (LoginView::*operation)())
-{
-    if (!button)
-        return;
-    button->onClick.subscribe([screen = engine::Ref<LoginView>(&view), operation] {
-        if (screen)
-            (screen.get()->*operation)();
-    });
-}
-
-} // namespace
-
 void LoginView::onCreate()
 {
     SignInScreen::onCreate();
-    onClick(loginButton.get(), *this, &LoginView::OnLoginClick);
-    onClick(registrationButton.get(), *this, &LoginView::OnRegistrationClick);
-    onClick(forgotButton.get(), *this, &LoginView::OnForgotClick);
-    onClick(termsButton.get(), *this, &LoginView::OnTermsClick);
+    layout::bindClick(loginButton, *this, &LoginView::OnLoginClick);
+    layout::bindClick(registrationButton, *this, &LoginView::OnRegistrationClick);
+    layout::bindClick(forgotButton, *this, &LoginView::OnForgotClick);
+    layout::bindClick(termsButton, *this, &LoginView::OnTermsClick);
     // Enter in the password field signs in, as the button does.
     if (password)
         password->onSubmit.subscribe([screen = engine::Ref<LoginView>(this)](const std::string&) {
