@@ -59,14 +59,7 @@ const LeagueCase Leagues[] = {
 class LobbyLiveTest : public LobbyStack {
 protected:
     // The rows of the open list that are not on their way out.
-    std::vector<Node*> rows(RookiLeagueDialog& list)
-    {
-        std::vector<Node*> found;
-        for (auto& child : list.content->children())
-            if (!child->isDestroying())
-                found.push_back(child.get());
-        return found;
-    }
+    std::vector<Node*> rows(RookiLeagueDialog& list) { return screens_test::liveChildren(*list.content); }
 
     RookiLeagueDialog* openLeague(const LeagueCase& league)
     {
@@ -296,9 +289,7 @@ TEST_F(LobbyLiveTest, levelBonusOffersFollowTheBonusText)
     LobbyView* lobby = openLobby();
     ASSERT_NE(lobby, nullptr);
     frames(30);
-    for (auto* popup : openDialogs<MessagePopDialog>())
-        popup->OnClose();
-    frames(30);
+    closeMessages();
     const std::string levelUp = engine::Localization::instance().text(PhraseKeys::LevelIncrease);
     const std::string collect = engine::Localization::instance().text(PhraseKeys::ColloctBonus);
 

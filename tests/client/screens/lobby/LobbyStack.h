@@ -5,14 +5,10 @@
 // realtime connection manager to a realtime server on loopback that forwards (and vouches for)
 // the web RPCs to the real account service and runs the table plugin, whose rooms reach the
 // same service through its HTTP account link.
-#include "tests/server/account/live/LiveStack.h"
+#include "tests/client/screens/lobby/ClientUiStack.h"
 
 #include "client/app/TableEventsWiring.h"
-#include "client/foundation/App.h"
-#include "client/foundation/framework/DialogManager.h"
 #include "client/foundation/framework/LoaderDialog.h"
-#include "client/foundation/framework/UIManager.h"
-#include "client/layout/UiRootLayout.h"
 #include "client/net/EventController.h"
 #include "client/net/GameController.h"
 #include "client/screens/lobby/LobbyTemplates.h"
@@ -21,11 +17,7 @@
 #include "client/screens/signin/SignInTemplates.h"
 #include "client/table/TableScreenTemplate.h"
 #include "client/table/TableView.h"
-#include "engine/platform/Device.h"
-#include "engine/platform/Localization.h"
-#include "engine/render/OffscreenTarget.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "realtime/server/PluginRegistry.h"
 #include "server/table/TablePlugin.h"
@@ -45,23 +37,22 @@
 namespace punto::lobby_test {
 
 using engine::Node;
+using screens_test::Frame;
 
-constexpr double Frame = 1.0 / 60.0;
 inline const std::string GameVersion = "1.4.2";
 // A table the account service seeds, for which the stack keeps a room.
 inline const std::string RookieTable = "rookie-1";
 
-class LobbyStack : public account_live::LiveStack {
+class LobbyStack : public screens_test::ClientUiStack {
 protected:
+    explicit LobbyStack(std::string shotFolder = "screens-lobby") : ClientUiStack(std::move(shotFolder)) { }
+
     void SetUp() override
     {
-        LiveStack::SetUp();
+        ClientUiStack::SetUp();
+        if (HasFatalFailure())
+            return;
         device.overrideAppVersion(GameVersion);
-        auto& phrases = engine::Localization::instance();
-        phrases.load(std::filesystem::path(PUNTO_SOURCE_DIR) / "assets" / "localization");
-        ASSERT_TRUE(phrases.setLanguage(engine::Localization::English));
-        App::profile = Profile {};
-        engine::Device::instance().clearQuitRequest();
         wireTableEvents();
         ASSERT_NO_FATAL_FAILURE(startTableStack());
         ASSERT_NO_FATAL_FAILURE(openUi());
@@ -80,9 +71,7 @@ protected:
         keeper.reset();
         tableServices.reset();
         link.reset();
-        LiveStack::TearDown();
-        App::profile = Profile {};
-        engine::Localization::instance().setLanguage(engine::Localization::English);
+        ClientUiStack::TearDown();
     }
 
     void startTableStack()
@@ -130,11 +119,9 @@ protected:
     }
 
     // The UI root of the game on the current client with the lobby's, the table list's and the
-    // table's templates; the game event objects the table screen needs. The answers' messages
-    // follow the language the screens show.
+    // table's templates; the game event objects the table screen needs.
     void openUi()
     {
-        rpc->setLocalization(engine::Localization::instance());
         for (const char* name : { "EventController", "GameController" }) {
             auto node = std::make_unique<Node>(name);
             if (std::string(name) == "EventController")
@@ -143,57 +130,10 @@ protected:
                 node->addComponent<GameController>();
             scene->root().addChild(std::move(node));
         }
-        ui = &scene->root().addChild(layout::uiRoot());
-        scene->advance(Frame); // the layers take their Instance
-        screens = UIManager::Instance.get();
-        dialogs = DialogManager::Instance.get();
-        ASSERT_NE(screens, nullptr);
-        ASSERT_NE(dialogs, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openUiRoot());
         setLobbyTemplates(*screens, *dialogs);
         screens->tableView = tableScreen;
         screens->loginView = loginScreen;
-        events = ui->findPath("Services/EventSystem")->getComponent<engine::EventSystem>();
-        ASSERT_NE(events, nullptr);
-    }
-
-    void frames(int count = 30)
-    {
-        for (int i = 0; i < count; ++i) {
-            scene->advance(Frame);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-
-    Node& at(const std::string& path)
-    {
-        Node* node = ui->findPath(path);
-        if (!node)
-            throw std::runtime_error("no object at " + path);
-        return *node;
-    }
-
-    // A press and release over the middle of the object, through the input queue.
-    void click(Node& node)
-    {
-        auto position = node.worldPosition();
-        events->input().pushPointerDown(position.x, position.y);
-        scene->advance(Frame);
-        events->input().pushPointerUp(position.x, position.y);
-        frames(30); // long enough for a dialog's opening animation
-    }
-    void click(const std::string& path) { click(at(path)); }
-
-    template<typename Dialog>
-    std::vector<Dialog*> openDialogs()
-    {
-        std::vector<Dialog*> found;
-        for (auto& child : dialogs->node().children()) {
-            auto* base = child->getComponent<DialogBase>();
-            auto* dialog = child->getComponent<Dialog>();
-            if (dialog && base && !base->isClosing() && typeid(*base) == typeid(Dialog))
-                found.push_back(dialog);
-        }
-        return found;
     }
 
     template<typename View>
@@ -203,15 +143,6 @@ protected:
             if (auto* view = child->getComponent<View>(); view && !child->isDestroying())
                 return view;
         return nullptr;
-    }
-
-    // Requests of this name the channel has sent so far.
-    int sent(std::string_view rpcName)
-    {
-        int n = 0;
-        for (auto& line : capture->lines())
-            n += line == rpcName;
-        return n;
     }
 
     // A new account signed in on this connection and stored as the device's user, as the
@@ -237,25 +168,9 @@ protected:
         return held.get();
     }
 
-    std::filesystem::path screenshot(const std::string& name)
-    {
-        auto dir = std::filesystem::path(PUNTO_BINARY_DIR) / "test-output" / "screens-lobby";
-        std::filesystem::create_directories(dir);
-        engine::OffscreenTarget target { 2340, 1080 };
-        EXPECT_TRUE(target.ok()) << target.error();
-        target.render(scene->root());
-        auto path = dir / name;
-        EXPECT_TRUE(target.savePng(path)) << path;
-        return path;
-    }
-
     std::unique_ptr<table::HttpAccountLink> link;
     std::unique_ptr<table::TableServices> tableServices;
     std::unique_ptr<table::TableRoomKeeper> keeper;
-    Node* ui = nullptr;
-    UIManager* screens = nullptr;
-    DialogManager* dialogs = nullptr;
-    engine::EventSystem* events = nullptr;
 };
 
 } // namespace punto::lobby_test

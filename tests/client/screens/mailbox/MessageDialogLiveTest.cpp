@@ -20,14 +20,17 @@ namespace punto::mailbox_test {
 
 using engine::Node;
 using lobby_test::Frame;
+using screens_test::childText;
 
 namespace {
 
-std::string textAt(Node& row, std::string_view name)
+// The row shows the mail's type and title, and the date the service gave the mail.
+void expectRowShows(Node& row, const std::string& type, const std::string& subject, const EmailModel& mail)
 {
-    Node* child = Util::findChildObject(&row, name);
-    auto* text = child ? child->getComponent<engine::Text>() : nullptr;
-    return text ? text->text() : "<none>";
+    EXPECT_EQ(childText(row, "Type"), type);
+    EXPECT_EQ(childText(row, "Title"), subject);
+    EXPECT_FALSE(childText(row, "Date").empty());
+    EXPECT_EQ(childText(row, "Date"), mail.Date.value_or("<none>"));
 }
 
 engine::Color colourOf(Node& row) { return row.getComponent<engine::Image>()->color(); }
@@ -50,6 +53,8 @@ const account::MailText Payout { "Bank", "Your withdrawal was paid", "The withdr
 
 class MessageDialogLiveTest : public lobby_test::LobbyStack {
 protected:
+    MessageDialogLiveTest() : LobbyStack("screens-mailbox") { }
+
     void SetUp() override
     {
         LobbyStack::SetUp();
@@ -83,12 +88,9 @@ protected:
         if (!lobby)
             return nullptr;
         click("LobbyView/Header/Message");
-        auto boxes = openDialogs<MessageDialog>();
-        EXPECT_EQ(boxes.size(), 1u);
-        if (boxes.size() != 1)
+        engine::Ref<MessageDialog> held(theOpen<MessageDialog>());
+        if (!held)
             return nullptr;
-        MessageDialog* box = boxes.front();
-        engine::Ref<MessageDialog> held(box);
         EXPECT_TRUE(runUntil([&] { return held && sent("getemails") >= 1 && held->rows().size() == expectedRows
                                           && held->emailLists.size() == expectedRows && held->emptyMsg->activeSelf() == (expectedRows == 0); }))
             << (held ? held->rows().size() : 0) << " rows, " << expectedRows << " expected";
@@ -96,18 +98,6 @@ protected:
     }
 
     engine::Button& deleteButtonOf(Node& row) { return *row.findPath("Actions/Delete")->getComponent<engine::Button>(); }
-
-    std::filesystem::path screenshot(const std::string& name)
-    {
-        auto dir = std::filesystem::path(PUNTO_BINARY_DIR) / "test-output" / "screens-mailbox";
-        std::filesystem::create_directories(dir);
-        engine::OffscreenTarget target { 2340, 1080 };
-        EXPECT_TRUE(target.ok()) << target.error();
-        target.render(scene->root());
-        auto path = dir / name;
-        EXPECT_TRUE(target.savePng(path)) << path;
-        return path;
-    }
 
     LobbyView* lobby = nullptr;
 };
@@ -125,10 +115,7 @@ TEST_F(MessageDialogLiveTest, listsTheServiceMailsAndAReadOpensTheMailTintsItsRo
     ASSERT_EQ(rows.size(), 3u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(textAt(*rows[i], "Type"), expected[i].type);
-        EXPECT_EQ(textAt(*rows[i], "Title"), expected[i].subject);
-        EXPECT_FALSE(textAt(*rows[i], "Date").empty());
-        EXPECT_EQ(textAt(*rows[i], "Date"), box->emailLists[i].Date.value_or("<none>"));
+        expectRowShows(*rows[i], expected[i].type, expected[i].subject, box->emailLists[i]);
         EXPECT_FALSE(box->emailLists[i].isRead);
         EXPECT_EQ(colourOf(*rows[i]), unreadColour());
         if (i > 0) {
@@ -216,7 +203,7 @@ TEST_F(MessageDialogLiveTest, aDeletionAsksFirstNoKeepsTheMailAndYesRemovesItWit
 
     // The row now in second place is the former third mail, and opens it.
     Node& second = *box->rows()[1];
-    EXPECT_EQ(textAt(second, "Title"), welcomeMail().subject);
+    EXPECT_EQ(childText(second, "Title"), welcomeMail().subject);
     click(second);
     EXPECT_EQ(box->title->text(), welcomeMail().subject);
     EXPECT_EQ(box->body->text(), welcomeMail().body);
@@ -268,10 +255,7 @@ TEST_F(MessageDialogLiveTest, inKoreanTheRowsAndThePanelShowTheKoreanTextsAndThe
     ASSERT_EQ(rows.size(), std::size(expected));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(textAt(*rows[i], "Type"), expected[i].type);
-        EXPECT_EQ(textAt(*rows[i], "Title"), expected[i].subject);
-        EXPECT_FALSE(textAt(*rows[i], "Date").empty());
-        EXPECT_EQ(textAt(*rows[i], "Date"), box->emailLists[i].Date.value_or("<none>"));
+        expectRowShows(*rows[i], expected[i].type, expected[i].subject, box->emailLists[i]);
         click(*rows[i]);
         EXPECT_EQ(box->type->text(), expected[i].type);
         EXPECT_EQ(box->title->text(), expected[i].subject);

@@ -16,6 +16,8 @@ namespace {
 
 class LobbyMoneyTest : public LobbyStack {
 protected:
+    LobbyMoneyTest() : LobbyStack("screens-money") { }
+
     void SetUp() override
     {
         LobbyStack::SetUp();
@@ -33,16 +35,6 @@ protected:
         frames(2);
     }
 
-    void shot(const std::string& name)
-    {
-        auto dir = std::filesystem::path(PUNTO_BINARY_DIR) / "test-output" / "screens-money";
-        std::filesystem::create_directories(dir);
-        engine::OffscreenTarget target { 2340, 1080 };
-        ASSERT_TRUE(target.ok()) << target.error();
-        target.render(scene->root());
-        EXPECT_TRUE(target.savePng(dir / name));
-    }
-
     LobbyView* lobby = nullptr;
 };
 
@@ -54,7 +46,7 @@ TEST_F(LobbyMoneyTest, TheBarOpensTheMoneyDialogsAndTheHistoryShowsWhatWasFiled)
     EXPECT_EQ(money[0]->activity.get(), lobby);
     ASSERT_TRUE(runUntil([&] { return !money[0]->accountNo->text().empty(); })) << "no banking information shown";
     frames(30);
-    shot("money-over-lobby-en.png");
+    screenshot("money-over-lobby-en.png");
 
     click(*money[0]->node().findPath("Deposit"));
     auto deposits = openDialogs<DepositDialog>();

@@ -22,14 +22,10 @@
 
 namespace punto::lobby_test {
 
-namespace {
-
-std::string phrase(std::string_view key) { return engine::Localization::instance().text(key); }
-
-} // namespace
-
 class ProfileLiveTest : public LobbyStack {
 protected:
+    ProfileLiveTest() : LobbyStack("screens-profile") { }
+
     void SetUp() override
     {
         LobbyStack::SetUp();
@@ -46,23 +42,14 @@ protected:
         if (!lobby)
             return nullptr;
         frames(30);
-        closePopups();
+        closeMessages();
         return lobby;
-    }
-
-    void closePopups()
-    {
-        for (auto* popup : openDialogs<MessagePopDialog>())
-            popup->OnClose();
-        frames(30);
     }
 
     ProfileDialog* openProfile()
     {
         click("LobbyView/Header/Profile");
-        auto open = openDialogs<ProfileDialog>();
-        EXPECT_EQ(open.size(), 1u) << "the lobby's profile button opened no profile dialog";
-        return open.size() == 1 ? open.front() : nullptr;
+        return theOpen<ProfileDialog>("the lobby's profile button opened no profile dialog");
     }
 
     // Replaces the field's text as a user does: a press on the field, the caret to the end,
@@ -80,25 +67,13 @@ protected:
         frames(2);
     }
 
-    // Written under this folder's own place among the test outputs.
-    void shot(const std::string& name)
-    {
-        auto dir = std::filesystem::path(PUNTO_BINARY_DIR) / "test-output" / "screens-profile";
-        std::filesystem::create_directories(dir);
-        engine::OffscreenTarget target { 2340, 1080 };
-        ASSERT_TRUE(target.ok()) << target.error();
-        target.render(scene->root());
-        EXPECT_TRUE(target.savePng(dir / name)) << dir / name;
-    }
-
     // The tiles of the open picker that are not on their way out.
     std::vector<engine::Image*> tiles(AvatarDialog& picker)
     {
         std::vector<engine::Image*> found;
-        for (auto& child : picker.Content->children())
-            if (!child->isDestroying())
-                if (auto* image = child->getComponent<engine::Image>())
-                    found.push_back(image);
+        for (Node* child : screens_test::liveChildren(*picker.Content))
+            if (auto* image = child->getComponent<engine::Image>())
+                found.push_back(image);
         return found;
     }
 
@@ -116,9 +91,7 @@ protected:
     AvatarDialog* openPicker(ProfileDialog& profile)
     {
         click(profile.profileImage->node());
-        auto open = openDialogs<AvatarDialog>();
-        EXPECT_EQ(open.size(), 1u) << "the picture opened no avatar picker";
-        return open.size() == 1 ? open.front() : nullptr;
+        return theOpen<AvatarDialog>("the picture opened no avatar picker");
     }
 
     // Waits for the next update answer and gives its message.
@@ -164,7 +137,7 @@ TEST_F(ProfileLiveTest, anUpdateIsStoredByTheServiceAndShownInTheHeaderAndIsSent
     EXPECT_EQ(popups.front()->message->text(), phrase(PhraseKeys::AccountNoLength));
     EXPECT_EQ(profile->accountNo->text(), "12345");
     EXPECT_EQ(sent("updateuserprofile"), 0);
-    closePopups();
+    closeMessages();
 
     // A passing form goes out once, behind a busy dialog, with the members in order.
     type(*profile->accountNo, "1234567890");
@@ -186,7 +159,7 @@ TEST_F(ProfileLiveTest, anUpdateIsStoredByTheServiceAndShownInTheHeaderAndIsSent
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups.front()->message->text(), answer->Message.value_or("<none>"));
     EXPECT_FALSE(popups.front()->message->text().empty());
-    closePopups();
+    closeMessages();
 
     // The lobby took the service's profile and shows the new nickname.
     ASSERT_TRUE(held);
@@ -207,7 +180,7 @@ TEST_F(ProfileLiveTest, anUpdateIsStoredByTheServiceAndShownInTheHeaderAndIsSent
     ASSERT_TRUE(answer.has_value());
     EXPECT_TRUE(answer->Status);
     EXPECT_EQ(sent("updateuserprofile"), 2);
-    closePopups();
+    closeMessages();
 
     // The service kept it: a new sign-in reads it back, and a new dialog shows it.
     click(profile->closeButton->node());
@@ -217,7 +190,7 @@ TEST_F(ProfileLiveTest, anUpdateIsStoredByTheServiceAndShownInTheHeaderAndIsSent
     EXPECT_EQ(App::profile.NickName.value_or(""), "Ann the Brave");
     EXPECT_EQ(App::profile.BankName.value_or(""), "Second Bank");
     frames(10);
-    closePopups();
+    closeMessages();
     ProfileDialog* again = openProfile();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->name->text(), "Ann the Brave");
@@ -270,7 +243,7 @@ TEST_F(ProfileLiveTest, theChosenAvatarIsSentAtOnceAndThePickerNeverOffersTheEmp
     EXPECT_EQ(App::profile.PicUrl.value_or(""), chosen);
     ASSERT_TRUE(held);
     EXPECT_EQ(held->profileImage->spriteName(), chosen) << "the lobby's header kept the old avatar";
-    closePopups();
+    closeMessages();
 
     // The avatar that is already current still sends an update.
     picker = openPicker(*profile);
@@ -279,7 +252,7 @@ TEST_F(ProfileLiveTest, theChosenAvatarIsSentAtOnceAndThePickerNeverOffersTheEmp
     answer = awaitUpdateAnswer([&] { click(picker->confirmButton->node()); });
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(sent("updateuserprofile"), 2);
-    closePopups();
+    closeMessages();
 
     // With the empty seat as the current picture, no tile shows it and none is marked.
     App::profile.PicUrl = std::string(AvatarDialog::HiddenPicture);
@@ -367,7 +340,7 @@ TEST_F(ProfileLiveTest, screenshotsInBothLanguages)
         LobbyView* lobby = openLobby();
         ASSERT_NE(lobby, nullptr);
         frames(30);
-        closePopups();
+        closeMessages();
         ProfileDialog* profile = openProfile();
         ASSERT_NE(profile, nullptr);
         const bool korean = language == engine::Localization::Korean;
@@ -376,12 +349,12 @@ TEST_F(ProfileLiveTest, screenshotsInBothLanguages)
         type(*profile->bankName, korean ? "\xEA\xB5\xAD\xEB\xAF\xBC\xEC\x9D\x80\xED\x96\x89" : "First Bank");
         type(*profile->accountNo, "110-234-567890");
         frames(60);
-        shot("profile-" + std::string(language) + ".png");
+        screenshot("profile-" + std::string(language) + ".png");
         AvatarDialog* picker = openPicker(*profile);
         ASSERT_NE(picker, nullptr);
         click(tiles(*picker)[7]->node());
         frames(60);
-        shot("avatar-" + std::string(language) + ".png");
+        screenshot("avatar-" + std::string(language) + ".png");
         click(picker->closeButton->node());
         click(profile->closeButton->node());
         frames(30);

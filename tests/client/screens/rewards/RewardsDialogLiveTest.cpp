@@ -34,6 +34,8 @@ std::int64_t number(const NullableText& text)
 
 class RewardsDialogLiveTest : public lobby_test::LobbyStack {
 protected:
+    RewardsDialogLiveTest() : LobbyStack("screens-rewards") { }
+
     void SetUp() override
     {
         LobbyStack::SetUp();
@@ -73,9 +75,7 @@ protected:
     RewardsDialog* pressRewardButton()
     {
         click("LobbyView/Footer/Reward");
-        auto shown = openDialogs<RewardsDialog>();
-        EXPECT_EQ(shown.size(), 1u);
-        return shown.size() == 1 ? shown.front() : nullptr;
+        return theOpen<RewardsDialog>();
     }
 
     // The picture the template shows before any picture arrived.
@@ -91,18 +91,6 @@ protected:
             return false;
         const auto& sprite = *box->imageReward->sprite();
         return sprite.picture && sprite.picture != shownBefore && sprite.pixelsPerUnit == 10.0f;
-    }
-
-    std::filesystem::path screenshot(const std::string& name)
-    {
-        auto dir = std::filesystem::path(PUNTO_BINARY_DIR) / "test-output" / "screens-rewards";
-        std::filesystem::create_directories(dir);
-        engine::OffscreenTarget target { 2340, 1080 };
-        EXPECT_TRUE(target.ok()) << target.error();
-        target.render(scene->root());
-        auto path = dir / name;
-        EXPECT_TRUE(target.savePng(path)) << path;
-        return path;
     }
 
     std::unique_ptr<engine::HttpClient> http;

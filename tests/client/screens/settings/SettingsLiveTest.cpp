@@ -21,29 +21,11 @@
 
 namespace punto::settings_test {
 
-namespace {
-
-std::string textOf(Node& row, std::string_view name)
-{
-    Node* child = Util::findChildObject(&row, name);
-    auto* text = child ? child->getComponent<engine::Text>() : nullptr;
-    return text ? text->text() : "<none>";
-}
-
-std::string phrase(std::string_view key) { return engine::Localization::instance().text(key); }
-
-} // namespace
+using screens_test::childText;
 
 class SettingsLiveTest : public SettingsStack {
 protected:
-    std::vector<Node*> rows(RankingDialog& ranking)
-    {
-        std::vector<Node*> found;
-        for (auto& child : ranking.container->children())
-            if (!child->isDestroying())
-                found.push_back(child.get());
-        return found;
-    }
+    std::vector<Node*> rows(RankingDialog& ranking) { return screens_test::liveChildren(*ranking.container); }
 
     SettingDialog* openSettings()
     {
@@ -81,11 +63,11 @@ TEST_F(SettingsLiveTest, theRankingShowsTheServiceLinesInOrderAndAnEmptyListShow
     for (std::size_t i = 0; i < shown.size(); ++i) {
         SCOPED_TRACE(expected[i].nickName);
         EXPECT_TRUE(shown[i]->activeSelf());
-        EXPECT_EQ(textOf(*shown[i], "Rank"), expected[i].rank);
-        EXPECT_EQ(textOf(*shown[i], "NickName"), expected[i].nickName);
-        EXPECT_EQ(textOf(*shown[i], "Accumulated"), expected[i].accumulated);
-        EXPECT_EQ(textOf(*shown[i], "Level"), "1");
-        EXPECT_FALSE(textOf(*shown[i], "WinRate").empty());
+        EXPECT_EQ(childText(*shown[i], "Rank"), expected[i].rank);
+        EXPECT_EQ(childText(*shown[i], "NickName"), expected[i].nickName);
+        EXPECT_EQ(childText(*shown[i], "Accumulated"), expected[i].accumulated);
+        EXPECT_EQ(childText(*shown[i], "Level"), "1");
+        EXPECT_FALSE(childText(*shown[i], "WinRate").empty());
         if (i > 0) {
             EXPECT_LT(shown[i]->worldPosition().y, shown[i - 1]->worldPosition().y) << "each row stands below the one before";
         }
@@ -105,11 +87,11 @@ TEST_F(SettingsLiveTest, theRankingShowsTheServiceLinesInOrderAndAnEmptyListShow
     frames(2);
     shown = rows(*ranking);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(textOf(*shown[0], "NickName"), "odd");
-    EXPECT_EQ(textOf(*shown[0], "Accumulated"), "");
-    EXPECT_EQ(textOf(*shown[0], "WinRate"), "");
-    EXPECT_EQ(textOf(*shown[1], "Accumulated"), "-2,500.50");
-    EXPECT_EQ(textOf(*shown[1], "WinRate"), "50%");
+    EXPECT_EQ(childText(*shown[0], "NickName"), "odd");
+    EXPECT_EQ(childText(*shown[0], "Accumulated"), "");
+    EXPECT_EQ(childText(*shown[0], "WinRate"), "");
+    EXPECT_EQ(childText(*shown[1], "Accumulated"), "-2,500.50");
+    EXPECT_EQ(childText(*shown[1], "WinRate"), "50%");
 
     RpcController::OnRankingReceiveEventer(std::vector<RankingModel> {});
     frames(2);
@@ -137,7 +119,7 @@ TEST_F(SettingsLiveTest, eachPageShowsTheServiceTextInTheLanguageAtItsAddress)
     };
     for (const PageCase& page : cases) {
         SCOPED_TRACE(std::string(page.page) + " in " + std::string(page.language));
-        ASSERT_TRUE(engine::Localization::instance().setLanguage(page.language));
+        ASSERT_NE(useLanguage(page.language), nullptr);
         SettingDialog* settings = openSettings();
         ASSERT_NE(settings, nullptr);
         click(childOf(settings->node(), page.button));

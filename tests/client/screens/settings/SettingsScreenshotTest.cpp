@@ -28,7 +28,8 @@ TEST_F(SettingsScreenshotTest, everyDialogInBothLanguages)
     ASSERT_NE(lobby, nullptr);
     for (std::string_view language : { engine::Localization::English, engine::Localization::Korean }) {
         SCOPED_TRACE(std::string(language));
-        ASSERT_TRUE(engine::Localization::instance().setLanguage(language));
+        lobby = useLanguage(language);
+        ASSERT_NE(lobby, nullptr);
         const std::string suffix = language == engine::Localization::Korean ? "-ko.png" : "-en.png";
         const std::string pleaseWait = engine::Localization::instance().text(PhraseKeys::PleaseWait);
 
@@ -36,20 +37,20 @@ TEST_F(SettingsScreenshotTest, everyDialogInBothLanguages)
         ASSERT_NE(ranking, nullptr);
         EXPECT_TRUE(runUntil([&] { return ranking->container->childCount() == 4; }));
         frames(30);
-        screenshotOf("ranking" + suffix);
+        screenshot("ranking" + suffix);
         closeDialogs();
 
         auto* settings = dialogs->getSettingDialog(lobby);
         ASSERT_NE(settings, nullptr);
         frames(30);
-        screenshotOf("settings" + suffix);
+        screenshot("settings" + suffix);
         click(settings->soundToggle->node());
         EXPECT_FALSE(settings->isSound);
-        screenshotOf("settings-sound-off" + suffix);
+        screenshot("settings-sound-off" + suffix);
         click(settings->soundToggle->node());
         EXPECT_TRUE(settings->isSound);
         click(settings->languageDd->node());
-        screenshotOf("settings-language" + suffix);
+        screenshot("settings-language" + suffix);
         settings->languageDd->hide();
         closeDialogs();
 
@@ -72,14 +73,14 @@ TEST_F(SettingsScreenshotTest, everyDialogInBothLanguages)
             EXPECT_TRUE(runUntil([&] { return held && held->text() != before && held->text() != pleaseWait; }))
                 << "the page never came";
             frames(30);
-            screenshotOf(std::string(page.name) + suffix);
+            screenshot(std::string(page.name) + suffix);
             closeDialogs();
         }
 
         auto* support = dialogs->getSupportDialogView(lobby);
         ASSERT_NE(support, nullptr);
         frames(30);
-        screenshotOf("support" + suffix);
+        screenshot("support" + suffix);
         closeDialogs();
     }
 }

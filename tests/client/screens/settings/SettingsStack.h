@@ -22,6 +22,8 @@ using engine::Node;
 
 class SettingsStack : public lobby_test::LobbyStack {
 protected:
+    SettingsStack() : LobbyStack("screens-settings") { }
+
     void SetUp() override
     {
         savedBase = Constants::Ws::BASE();
@@ -78,13 +80,18 @@ protected:
         });
     }
 
-    // The one open dialog of that class (a failure, and none, otherwise).
-    template<typename Dialog>
-    Dialog* theOpen()
+    // Switches the language the screens show. An open lobby is built again in the new language
+    // once its dialogs are closed: this waits until that lobby has replaced the old one and
+    // answers it (or the lobby as it was when the language stays the same).
+    LobbyView* useLanguage(std::string_view language)
     {
-        auto open = openDialogs<Dialog>();
-        EXPECT_EQ(open.size(), 1u) << typeid(Dialog).name();
-        return open.size() == 1 ? open.front() : nullptr;
+        const bool changes = engine::Localization::instance().language() != language;
+        engine::Ref<LobbyView> old(screen<LobbyView>());
+        EXPECT_TRUE(engine::Localization::instance().setLanguage(language)) << language;
+        if (!changes || !old)
+            return old.get();
+        EXPECT_TRUE(runUntil([&] { return !old && screen<LobbyView>(); })) << "the lobby was not built again in " << language;
+        return screen<LobbyView>();
     }
 
     Node& childOf(Node& parent, std::string_view name)
@@ -103,18 +110,6 @@ protected:
                 dialog->OnClose();
         EXPECT_TRUE(runUntil([&] { return dialogs->node().childCount() == 0; })) << "the dialogs never closed";
         frames(2); // the backdrop goes on the layer's next frame
-    }
-
-    std::filesystem::path screenshotOf(const std::string& name)
-    {
-        auto dir = std::filesystem::path(PUNTO_BINARY_DIR) / "test-output" / "screens-settings";
-        std::filesystem::create_directories(dir);
-        engine::OffscreenTarget target { 2340, 1080 };
-        EXPECT_TRUE(target.ok()) << target.error();
-        target.render(scene->root());
-        auto path = dir / name;
-        EXPECT_TRUE(target.savePng(path)) << path;
-        return path;
     }
 
     std::string savedBase;

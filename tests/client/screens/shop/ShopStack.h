@@ -42,8 +42,6 @@ inline std::string textOf(Node* node)
 
 inline std::string textAt(Node& row, std::string_view name) { return textOf(Util::findChildObject(&row, name)); }
 
-inline std::string phrase(std::string_view key) { return engine::Localization::instance().text(key); }
-
 // A stored item made for a test, as the welcome gift stores its chest.
 struct Item {
     std::string name;
@@ -53,6 +51,8 @@ struct Item {
 
 class ShopStack : public lobby_test::LobbyStack {
 protected:
+    ShopStack() : LobbyStack("screens-shop") { }
+
     void SetUp() override
     {
         logLevel_ = spdlog::get_level();
@@ -124,9 +124,7 @@ protected:
         if (!lobby)
             return false;
         frames(30);
-        for (auto* popup : openDialogs<MessagePopDialog>())
-            popup->OnClose();
-        frames(30);
+        closeMessages();
         return true;
     }
 
@@ -135,11 +133,9 @@ protected:
         if (!enterLobby())
             return nullptr;
         click("LobbyView/Footer/Shop");
-        auto shops = openDialogs<ShopDialog>();
-        EXPECT_EQ(shops.size(), 1u);
-        if (shops.size() != 1)
+        engine::Ref<ShopDialog> held(theOpen<ShopDialog>());
+        if (!held)
             return nullptr;
-        engine::Ref<ShopDialog> held(shops.front());
         EXPECT_TRUE(runUntil([&] {
             return held && held->rows().size() == expectedCards && held->shopListModels.size() == expectedCards;
         }))
@@ -153,11 +149,9 @@ protected:
         if (!enterLobby())
             return nullptr;
         click("LobbyView/Footer/Storage");
-        auto stores = openDialogs<StorageDialog>();
-        EXPECT_EQ(stores.size(), 1u);
-        if (stores.size() != 1)
+        engine::Ref<StorageDialog> held(theOpen<StorageDialog>());
+        if (!held)
             return nullptr;
-        engine::Ref<StorageDialog> held(stores.front());
         EXPECT_TRUE(runUntil([&] { return held && sent("getstoragelist") >= 1 && held->rows().size() == expectedRows
                                           && held->storageModels.size() == expectedRows; }))
             << (held ? held->rows().size() : 0) << " rows, " << expectedRows << " expected";
@@ -178,18 +172,6 @@ protected:
             << "the answer to " << rpcName << " never came";
         frames(30); // the loader's closing shake
         EXPECT_TRUE(openDialogs<LoaderDialog>().empty());
-    }
-
-    std::filesystem::path screenshot(const std::string& name)
-    {
-        auto dir = std::filesystem::path(PUNTO_BINARY_DIR) / "test-output" / "screens-shop";
-        std::filesystem::create_directories(dir);
-        engine::OffscreenTarget target { 2340, 1080 };
-        EXPECT_TRUE(target.ok()) << target.error();
-        target.render(scene->root());
-        auto path = dir / name;
-        EXPECT_TRUE(target.savePng(path)) << path;
-        return path;
     }
 
     LobbyView* lobby = nullptr;

@@ -2,25 +2,16 @@
 // recovery, built from their templates in a headless client, driven through the input queue
 // (presses on their buttons, typing into their fields), talking through the game's web RPC
 // channel to the real realtime server and the real account service on loopback.
-#include "tests/server/account/live/LiveStack.h"
+#include "tests/client/screens/lobby/ClientUiStack.h"
 
-#include "client/foundation/App.h"
 #include "client/foundation/PhraseKeys.h"
 #include "client/foundation/framework/ConfirmDialogView.h"
-#include "client/foundation/framework/DialogManager.h"
 #include "client/foundation/framework/LoaderDialog.h"
-#include "client/foundation/framework/MessagePopDialog.h"
-#include "client/foundation/framework/UIManager.h"
-#include "client/layout/UiRootLayout.h"
 #include "client/screens/signin/ForgotPasswordDialog.h"
 #include "client/screens/signin/LoginView.h"
 #include "client/screens/signin/RegistrationView.h"
 #include "client/screens/signin/SignInTemplates.h"
-#include "engine/platform/Device.h"
-#include "engine/platform/Localization.h"
-#include "engine/render/OffscreenTarget.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
@@ -35,49 +26,28 @@ namespace punto::signin_test {
 using engine::Localization;
 using engine::Node;
 
-using namespace std::chrono_literals;
-
-constexpr double Frame = 1.0 / 60.0;
 const std::string Password = "secret-pw";
 
-class SignInLiveTest : public account_live::LiveStack {
+class SignInLiveTest : public screens_test::ClientUiStack {
 protected:
+    SignInLiveTest() : ClientUiStack("screens-signin") { }
+
     void SetUp() override
     {
-        LiveStack::SetUp();
-        auto& phrases = Localization::instance();
-        phrases.load(std::filesystem::path(PUNTO_SOURCE_DIR) / "assets" / "localization");
-        ASSERT_TRUE(phrases.setLanguage(Localization::English));
-        App::profile = Profile {};
-        engine::Device::instance().clearQuitRequest();
+        ClientUiStack::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_NO_FATAL_FAILURE(startStack());
-        openUi();
-    }
-
-    void TearDown() override
-    {
-        LiveStack::TearDown();
-        App::profile = Profile {};
-        engine::Device::instance().clearQuitRequest();
-        Localization::instance().setLanguage(Localization::English);
+        ASSERT_NO_FATAL_FAILURE(openUi());
     }
 
     // The UI root of the game on the current client, with the sign-in templates set and a bare
-    // stand-in for the lobby, whose own screen is built elsewhere. The answers' messages follow
-    // the language the screens show.
+    // stand-in for the lobby, whose own screen is built elsewhere.
     void openUi()
     {
-        rpc->setLocalization(Localization::instance());
-        ui = &scene->root().addChild(layout::uiRoot());
-        scene->advance(Frame); // the layers take their Instance
-        screens = UIManager::Instance.get();
-        dialogs = DialogManager::Instance.get();
-        ASSERT_NE(screens, nullptr);
-        ASSERT_NE(dialogs, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openUiRoot());
         setSignInTemplates(*screens, *dialogs);
         screens->lobbyView = [] { return std::make_unique<Node>("LobbyView"); };
-        events = ui->findPath("Services/EventSystem")->getComponent<engine::EventSystem>();
-        ASSERT_NE(events, nullptr);
     }
 
     // A new run of the game: a new client on its own device, its UI opened afresh.
@@ -87,33 +57,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openUi());
     }
 
-    void frames(int count = 30)
-    {
-        for (int i = 0; i < count; ++i) {
-            scene->advance(Frame);
-            std::this_thread::sleep_for(1ms);
-        }
-    }
-
-    Node& at(const std::string& path)
-    {
-        Node* node = ui->findPath(path);
-        if (!node)
-            throw std::runtime_error("no object at " + path);
-        return *node;
-    }
-
-    // A press and release over the middle of the object, through the input queue.
-    void click(Node& node)
-    {
-        auto position = node.worldPosition();
-        events->input().pushPointerDown(position.x, position.y);
-        scene->advance(Frame);
-        events->input().pushPointerUp(position.x, position.y);
-        frames(30); // long enough for a dialog's opening animation
-    }
-    void click(const std::string& path) { click(at(path)); }
-
     // Presses the field and types the text into it, as a keyboard would.
     void type(const std::string& path, const std::string& text)
     {
@@ -122,20 +65,6 @@ protected:
         events->input().pushText(text);
         frames(2);
         EXPECT_EQ(at(path).getComponent<engine::InputField>()->text(), text) << path;
-    }
-
-    // The dialogs of the layer that are open and not closing, of exactly that type.
-    template<typename Dialog>
-    std::vector<Dialog*> openDialogs()
-    {
-        std::vector<Dialog*> found;
-        for (auto& child : dialogs->node().children()) {
-            auto* base = child->getComponent<DialogBase>();
-            auto* dialog = child->getComponent<Dialog>();
-            if (dialog && base && !base->isClosing() && typeid(*base) == typeid(Dialog))
-                found.push_back(dialog);
-        }
-        return found;
     }
 
     // The text of the only message popup; fails unless exactly one is open.
@@ -157,15 +86,6 @@ protected:
         EXPECT_TRUE(openDialogs<MessagePopDialog>().empty());
     }
 
-    // Requests of this name the channel has sent so far.
-    int sent(std::string_view rpcName)
-    {
-        int n = 0;
-        for (auto& line : capture->lines())
-            n += line == rpcName;
-        return n;
-    }
-
     template<typename View>
     View* screen()
     {
@@ -176,25 +96,6 @@ protected:
     }
 
     bool lobbyOpen() { return ui->findChild("LobbyView") != nullptr; }
-
-    std::string phrase(std::string_view key) { return Localization::instance().text(key); }
-
-    std::filesystem::path screenshot(const std::string& name)
-    {
-        auto dir = std::filesystem::path(PUNTO_BINARY_DIR) / "test-output" / "screens-signin";
-        std::filesystem::create_directories(dir);
-        engine::OffscreenTarget target;
-        EXPECT_TRUE(target.ok()) << target.error();
-        target.render(scene->root());
-        auto path = dir / name;
-        EXPECT_TRUE(target.savePng(path)) << path;
-        return path;
-    }
-
-    Node* ui = nullptr;
-    UIManager* screens = nullptr;
-    DialogManager* dialogs = nullptr;
-    engine::EventSystem* events = nullptr;
 };
 
 TEST_F(SignInLiveTest, registersOnTheScreenThenSignsInOnAnotherDevice)

@@ -6,6 +6,7 @@
 // account service on loopback ports. The login and lobby screens are other screens' work: they
 // stand in here as plain screens on templates of UIManager, so that a test sees which opened.
 #include "tests/server/account/live/LiveStack.h"
+#include "tests/client/screens/lobby/ClientUiStack.h"
 
 #include "client/foundation/App.h"
 #include "client/foundation/Constants.h"
@@ -18,7 +19,6 @@
 #include "client/screens/splash/SplashScreenTemplate.h"
 #include "client/screens/splash/SplashView.h"
 #include "engine/platform/HttpClient.h"
-#include "engine/render/OffscreenTarget.h"
 
 #include <memory>
 #include <string>
@@ -139,17 +139,7 @@ protected:
         return sent;
     }
 
-    std::filesystem::path screenshot(const std::string& name)
-    {
-        auto dir = std::filesystem::path(PUNTO_BINARY_DIR) / "test-output" / "splash";
-        std::filesystem::create_directories(dir);
-        engine::OffscreenTarget target { 2340, 1080 };
-        EXPECT_TRUE(target.ok()) << target.error();
-        target.render(scene->root());
-        auto path = dir / name;
-        EXPECT_TRUE(target.savePng(path));
-        return path;
-    }
+    std::filesystem::path screenshot(const std::string& name) { return screens_test::saveScreenshot(scene->root(), "splash", name); }
 
     // Steps frames of 1/60 s until the condition holds (bounded); the frames it took, or -1.
     int framesUntil(const std::function<bool()>& done)
