@@ -180,18 +180,6 @@ void fillRookieTables(const std::filesystem::path& database)
         throw std::runtime_error("the database lists no Rookie tables");
 }
 
-template<typename Dialog>
-Dialog* openDialog()
-{
-    auto* dialogs = punto::DialogManager::Instance.get();
-    if (!dialogs)
-        return nullptr;
-    for (auto& child : dialogs->node().children())
-        if (auto* dialog = child->getComponent<Dialog>(); dialog && !dialog->isClosing())
-            return dialog;
-    return nullptr;
-}
-
 int seatsTaken()
 {
     if (!punto::TableView::Instance)
@@ -243,7 +231,7 @@ int run(int rounds)
 
         punto::RookiLeagueDialog* list = nullptr;
         if (!client.press("LobbyView/Leagues/Rookie") || !client.playUntil([&] {
-                list = openDialog<punto::RookiLeagueDialog>();
+                list = punto::SceneDriver::openDialog<punto::RookiLeagueDialog>();
                 return list && list->content && list->content->childCount() > 0;
             }, 15)) {
             std::fprintf(stderr, "the Rookie table list did not open\n");

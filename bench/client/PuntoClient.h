@@ -8,6 +8,7 @@
 // as a player would.
 
 #include "client/app/GameScene.h"
+#include "client/app/SceneDriver.h"
 #include "client/app/ServerChoice.h"
 #include "client/app/TableEventsWiring.h"
 #include "engine/platform/HttpClient.h"
@@ -16,12 +17,10 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/InputField.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -49,11 +48,13 @@ public:
         ui_ = &punto::buildGame(*scene_, servers);
         loop_ = std::make_unique<engine::FrameLoop>(*scene_, *window_);
         last_ = Clock::now();
+        driver_ = std::make_unique<punto::SceneDriver>(*scene_, *ui_, std::filesystem::path {}, [this] { frame(); });
     }
 
     ~PuntoClient()
     {
         // The frame loop and the game go before the HTTP client and the window, as in punto.
+        driver_.reset();
         loop_.reset();
         scene_.reset();
         http_.reset();
@@ -113,69 +114,20 @@ public:
 
     bool screenOpen(const char* name) const { return ui_->findChild(name) != nullptr; }
 
-    // A tap on the middle of the node at `path` under the UI root, then half a second of play.
-    bool press(const std::string& path)
-    {
-        engine::Node* node = ui_->findPath(path);
-        if (!node) {
-            std::fprintf(stderr, "nothing to press at %s\n", path.c_str());
-            return false;
-        }
-        return press(*node);
-    }
-
-    bool press(engine::Node& node)
-    {
-        auto* events = engine::EventSystem::current();
-        if (!events)
-            return false;
-        engine::Vec3 at = node.worldPosition();
-        events->input().pushPointerDown(at.x, at.y);
-        frame();
-        events->input().pushPointerUp(at.x, at.y);
-        play(0.5);
-        return true;
-    }
-
-    bool type(const std::string& path, const std::string& text)
-    {
-        if (!press(path))
-            return false;
-        engine::Node* node = ui_->findPath(path);
-        auto* field = node ? node->getComponent<engine::InputField>() : nullptr;
-        if (!field || !field->isFocused()) {
-            std::fprintf(stderr, "%s does not take the keyboard\n", path.c_str());
-            return false;
-        }
-        engine::EventSystem::current()->input().pushText(text);
-        frame();
-        frame();
-        return true;
-    }
+    // Taps and typing through the UI's input queue, each followed by frames of this client.
+    punto::SceneDriver& driver() { return *driver_; }
+    bool press(const std::string& path) { return driver_->click(path); }
+    bool press(engine::Node& node) { return driver_->press(node); }
 
     // A new player through the login and registration screens, as far as the lobby. The
     // splash decides on its own whether the login opens: this expects it to.
     bool registerNewPlayer(std::string* problem)
     {
-        auto fail = [problem](const char* what) {
-            *problem = what;
-            return false;
-        };
-        if (!playUntil([this] { return screenOpen("LoginView"); }, 30))
-            return fail("the login screen did not open");
-        play(0.3);
-        if (!press("LoginView/Panel/Registration") || !playUntil([this] { return screenOpen("RegistrationView"); }, 10))
-            return fail("the registration screen did not open");
         const std::string name = "bench" + std::to_string(std::time(nullptr) % 100000000);
-        bool typed = type("RegistrationView/Panel/ID", name) && type("RegistrationView/Panel/Username", "Bench")
-            && type("RegistrationView/Panel/Mobile", "0101234567")
-            && type("RegistrationView/Panel/Password", "bench-pass-1")
-            && type("RegistrationView/Panel/RePassword", "bench-pass-1");
-        if (!typed)
-            return fail("the registration form could not be filled in");
-        if (!press("RegistrationView/Panel/Register") || !playUntil([this] { return screenOpen("LobbyView"); }, 30))
-            return fail("the lobby did not open after the registration");
-        return true;
+        if (driver_->registerNewcomer(name, "bench-pass-1"))
+            return true;
+        *problem = "the registration through the login and registration screens did not reach the lobby";
+        return false;
     }
 
 private:
@@ -184,6 +136,7 @@ private:
     std::unique_ptr<engine::HttpClient> http_;
     engine::Node* ui_ = nullptr;
     std::unique_ptr<engine::FrameLoop> loop_;
+    std::unique_ptr<punto::SceneDriver> driver_;
     Clock::time_point last_;
     Clock::time_point frameStart_;
 };

@@ -57,18 +57,9 @@ private:
             return;
         d.seconds(0.5);
         d.shoot("2-login.png");
-
-        if (!d.click("LoginView/Panel/Registration") || !d.until("RegistrationView", 5))
-            return;
         // A fresh name on every visit: the data folder keeps the accounts of earlier ones.
         const std::string name = "guest" + std::to_string(std::time(nullptr) % 100000000);
-        const bool typed = d.type("RegistrationView/Panel/ID", name) && d.type("RegistrationView/Panel/Username", "Guest")
-            && d.type("RegistrationView/Panel/Mobile", "0101234567") && d.type("RegistrationView/Panel/Password", "welcome-1")
-            && d.type("RegistrationView/Panel/RePassword", "welcome-1");
-        d.shoot("3-registration.png");
-        if (!typed || !d.click("RegistrationView/Panel/Register"))
-            return;
-        if (!d.until("LobbyView", 20))
+        if (!d.registerNewcomer(name, "welcome-1", [&] { d.shoot("3-registration.png"); }))
             return;
         d.seconds(1.5);
         d.shoot("4-lobby.png");

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,16 @@ namespace punto {
 class SceneDriver {
 public:
     static constexpr double Step = 1.0 / 60.0;
+    // Plays one frame of about Step seconds; by default the scene is advanced by Step and the
+    // driver sleeps for as long (a window's frame loop can be given instead).
+    using FramePlayer = std::function<void()>;
 
-    SceneDriver(engine::Scene& scene, engine::Node& ui, std::filesystem::path folder);
+    SceneDriver(engine::Scene& scene, engine::Node& ui, std::filesystem::path folder, FramePlayer playFrame = {});
 
-    // Whether pictures can be drawn; the reason when not.
-    bool canDraw() const { return target_.ok(); }
-    const std::string& drawError() const { return target_.error(); }
+    // Whether pictures can be drawn; the reason when not. The drawing target is made on the
+    // first ask (a driver that never draws holds no pixels).
+    bool canDraw() { return target().ok(); }
+    const std::string& drawError() { return target().error(); }
 
     // Plays the scene for that long.
     void seconds(double duration);
@@ -41,6 +46,12 @@ public:
     // A tap on the input field at that path, then the text typed into it.
     bool type(const std::string& path, const std::string& text);
     void pushEscape();
+
+    // A newcomer's account made through the login and registration screens, as far as the
+    // lobby: the splash must open the login screen. The first step that does not come is
+    // logged and answers false.
+    // `filledIn` runs once the form is typed, before it is sent (a screenshot of it, say).
+    bool registerNewcomer(const std::string& name, const std::string& password, const std::function<void()>& filledIn = {});
 
     // Draws the scene into the folder under that file name; answers whether it was written.
     bool shoot(const std::string& file);
@@ -62,11 +73,14 @@ public:
     engine::Node& ui() { return ui_; }
 
 private:
+    engine::OffscreenTarget& target();
+
     engine::Scene& scene_;
     engine::Node& ui_;
     std::filesystem::path folder_;
-    engine::OffscreenTarget target_;
+    std::unique_ptr<engine::OffscreenTarget> target_;
     std::vector<std::filesystem::path> written_;
+    FramePlayer playFrame_;
 };
 
 } // namespace punto

@@ -201,18 +201,8 @@ protected:
 
     void registerNewcomer(const std::string& name)
     {
-        SceneDriver& d = *driver;
-        ASSERT_TRUE(d.until("LoginView", 30));
-        ASSERT_TRUE(d.click("LoginView/Panel/Registration"));
-        ASSERT_TRUE(d.until("RegistrationView", 10));
-        ASSERT_TRUE(d.type("RegistrationView/Panel/ID", name));
-        ASSERT_TRUE(d.type("RegistrationView/Panel/Username", "Newcomer"));
-        ASSERT_TRUE(d.type("RegistrationView/Panel/Mobile", "0101234567"));
-        ASSERT_TRUE(d.type("RegistrationView/Panel/Password", "welcome-1"));
-        ASSERT_TRUE(d.type("RegistrationView/Panel/RePassword", "welcome-1"));
-        ASSERT_TRUE(d.click("RegistrationView/Panel/Register"));
-        ASSERT_TRUE(d.until("LobbyView", 30));
-        d.seconds(1);
+        ASSERT_TRUE(driver->registerNewcomer(name, "welcome-1"));
+        driver->seconds(1);
     }
 
     // A round at the first Rookie table with a chip on the Player, and back to the lobby.
