@@ -1,5 +1,6 @@
 #include "client/app/GameScene.h"
 
+#include "client/app/ArtWarmUp.h"
 #include "client/app/ServerChoice.h"
 #include "client/foundation/framework/DialogManager.h"
 #include "client/foundation/framework/UIManager.h"
@@ -39,6 +40,7 @@ engine::Node& buildGame(engine::Scene& scene, const ServerAddresses& servers, co
     services.addComponent<SoundManager>();
     services.addComponent<EventController>();
     services.addComponent<GameController>();
+    services.addComponent<ArtWarmUp>();
     // The singletons take their Instance on their first frame.
     scene.advance(0);
     if (auto* manager = RealtimeManager::Instance.get())
