@@ -75,34 +75,31 @@ void LobbyView::openLeague(std::string_view titleKey, std::string_view leagueKey
         list->setTitleName(phrase(titleKey), std::string(leagueKey));
 }
 
-void LobbyView::openAccountDialog(const engine::Template& dialogTemplate, std::string_view dialogName)
+void LobbyView::openAccountDialog(engine::Template DialogManager::*dialogTemplate, std::string_view dialogName)
 {
     auto* dialogs = DialogManager::Instance.get();
-    if (!dialogs || !dialogTemplate) {
+    if (!dialogs || !(dialogs->*dialogTemplate)) {
         spdlog::warn("LobbyView: the {} is not built yet", dialogName);
         return;
     }
-    dialogs->openTemplate(dialogTemplate, this);
+    dialogs->openTemplate(dialogs->*dialogTemplate, this);
 }
 
 void LobbyView::OnProfileClick()
 {
-    if (auto* dialogs = DialogManager::Instance.get())
-        openAccountDialog(dialogs->profileDialog, "ProfileDialog");
+    openAccountDialog(&DialogManager::profileDialog, "ProfileDialog");
 }
 
 void LobbyView::OnAddClick() { OnShopClick(); }
 
 void LobbyView::OnShopClick()
 {
-    if (auto* dialogs = DialogManager::Instance.get())
-        openAccountDialog(dialogs->shopDialog, "ShopDialog");
+    openAccountDialog(&DialogManager::shopDialog, "ShopDialog");
 }
 
 void LobbyView::OnStorageClick()
 {
-    if (auto* dialogs = DialogManager::Instance.get())
-        openAccountDialog(dialogs->storageDialog, "StorageDialog");
+    openAccountDialog(&DialogManager::storageDialog, "StorageDialog");
 }
 
 void LobbyView::OnRewardClick()
@@ -121,33 +118,28 @@ void LobbyView::OnRewardClick()
 
 void LobbyView::OnMessageClick()
 {
-    if (auto* dialogs = DialogManager::Instance.get())
-        openAccountDialog(dialogs->messageDialog, "MessageDialog");
+    openAccountDialog(&DialogManager::messageDialog, "MessageDialog");
     setBadge("0", false);
 }
 
 void LobbyView::OnMoneyClick()
 {
-    if (auto* dialogs = DialogManager::Instance.get())
-        openAccountDialog(dialogs->moneyDialog, "MoneyDialog");
+    openAccountDialog(&DialogManager::moneyDialog, "MoneyDialog");
 }
 
 void LobbyView::OnHistoryClick()
 {
-    if (auto* dialogs = DialogManager::Instance.get())
-        openAccountDialog(dialogs->historyDialog, "HistoryDialog");
+    openAccountDialog(&DialogManager::historyDialog, "HistoryDialog");
 }
 
 void LobbyView::OnRankingClick()
 {
-    if (auto* dialogs = DialogManager::Instance.get())
-        openAccountDialog(dialogs->rankingDialog, "RankingDialog");
+    openAccountDialog(&DialogManager::rankingDialog, "RankingDialog");
 }
 
 void LobbyView::OnSettingClick()
 {
-    if (auto* dialogs = DialogManager::Instance.get())
-        openAccountDialog(dialogs->settingDialog, "SettingDialog");
+    openAccountDialog(&DialogManager::settingDialog, "SettingDialog");
 }
 
 // ---- Header ----------------------------------------------------------------------------------

@@ -25,6 +25,7 @@ class Text;
 
 namespace punto {
 
+class DialogManager;
 class LoaderDialog;
 
 // The screen between tables: the profile header, the four leagues and the account dialogs.
@@ -101,7 +102,7 @@ private:
     void openLeague(std::string_view titleKey, std::string_view leagueKey);
     // The account dialogs of the other screens' folders: opened from their templates when the
     // dialog layer has them, otherwise logged as not built yet.
-    void openAccountDialog(const engine::Template& dialogTemplate, std::string_view dialogName);
+    void openAccountDialog(engine::Template DialogManager::*dialogTemplate, std::string_view dialogName);
     void closeLoader();
     void setBadge(std::string text, bool shown);
     engine::Routine waitForMasterConnect();

@@ -26,11 +26,11 @@ std::unique_ptr<engine::Node> moneyDialog()
     return root;
 }
 
-std::unique_ptr<engine::Node> depositDialog()
+namespace {
+
+// The fields that the deposit and the withdrawal share.
+void takeRequestFields(BankRequestDialog& dialog, const layout::BankRequestLayoutRefs& refs)
 {
-    auto root = std::make_unique<engine::Node>("DepositDialog");
-    layout::BankRequestLayoutRefs refs = layout::buildDeposit(*root);
-    auto& dialog = root->addComponent<DepositDialog>();
     dialog.Amount = refs.amount;
     dialog.AccountHolderName = refs.accountHolderName;
     dialog.BankName = refs.bankName;
@@ -38,6 +38,15 @@ std::unique_ptr<engine::Node> depositDialog()
     dialog.Mobile = refs.mobile;
     dialog.sendButton = refs.sendButton;
     dialog.closeButton = refs.closeButton;
+}
+
+} // namespace
+
+std::unique_ptr<engine::Node> depositDialog()
+{
+    auto root = std::make_unique<engine::Node>("DepositDialog");
+    layout::BankRequestLayoutRefs refs = layout::buildDeposit(*root);
+    takeRequestFields(root->addComponent<DepositDialog>(), refs);
     return root;
 }
 
@@ -46,14 +55,8 @@ std::unique_ptr<engine::Node> withdrawalDialog()
     auto root = std::make_unique<engine::Node>("WithdrawalDialog");
     layout::BankRequestLayoutRefs refs = layout::buildWithdrawal(*root);
     auto& dialog = root->addComponent<WithdrawalDialog>();
-    dialog.Amount = refs.amount;
-    dialog.AccountHolderName = refs.accountHolderName;
-    dialog.BankName = refs.bankName;
-    dialog.Account = refs.account;
-    dialog.Mobile = refs.mobile;
+    takeRequestFields(dialog, refs);
     dialog.WithdrawlPassword = refs.withdrawlPassword;
-    dialog.sendButton = refs.sendButton;
-    dialog.closeButton = refs.closeButton;
     return root;
 }
 
