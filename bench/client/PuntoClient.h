@@ -35,7 +35,11 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Builds the client pointed at `servers`; throws when no window opens.
-    explicit PuntoClient(const punto::ServerAddresses& servers)
+    explicit PuntoClient(const punto::ServerAddresses& servers) : PuntoClient([servers] { return servers; }) { }
+
+    // As punto starts: the window opens while the servers start elsewhere, and the game is
+    // built once `waitForServers` gives their addresses (it may throw).
+    explicit PuntoClient(const std::function<punto::ServerAddresses()>& waitForServers)
     {
         engine::Localization::instance().rememberChoiceIn();
         punto::wireTableEvents();
@@ -43,9 +47,10 @@ public:
         window_ = engine::Window::open({}, &reason);
         if (!window_)
             throw std::runtime_error("no window: " + reason + " (run with SDL_VIDEODRIVER=offscreen)");
+        const punto::ServerAddresses servers = waitForServers();
         scene_ = std::make_unique<engine::Scene>();
         http_ = std::make_unique<engine::HttpClient>(scene_->mainThread());
-        ui_ = &punto::buildGame(*scene_, servers);
+        ui_ = &punto::buildGame(*scene_, servers, {}, [this](engine::Node& tree, std::u32string_view characters) { window_->prepare(tree, characters); });
         loop_ = std::make_unique<engine::FrameLoop>(*scene_, *window_);
         last_ = Clock::now();
         driver_ = std::make_unique<punto::SceneDriver>(*scene_, *ui_, std::filesystem::path {}, [this] { frame(); });
@@ -66,6 +71,7 @@ public:
 
     engine::Node& ui() { return *ui_; }
     engine::Scene& scene() { return *scene_; }
+    engine::Window& window() { return *window_; }
     std::uint64_t frames() const { return loop_->frames(); }
 
     // One frame: the time that passed since the last one (at most a quarter second), advanced

@@ -11,6 +11,7 @@
 #include "bench/client/ChildRun.h"
 #include "bench/client/PuntoClient.h"
 
+#include "client/app/BackgroundStart.h"
 #include "client/app/ServerChoice.h"
 #include "client/foundation/StoredSettings.h"
 
@@ -136,9 +137,15 @@ int startChild(long long origin)
     spdlog::default_logger()->sinks().push_back(milestones);
     spdlog::set_level(spdlog::level::info);
 
-    punto::EmbeddedServers servers;
-    print("servers-started", (nowNanoseconds() - origin) / 1e9);
-    bench::PuntoClient client(servers.addresses());
+    // As punto's main: the sounds and the servers are made on threads of their own while the
+    // window opens.
+    punto::BackgroundStart background(std::filesystem::path {});
+    std::unique_ptr<punto::EmbeddedServers> servers;
+    bench::PuntoClient client([&] {
+        servers = background.servers();
+        print("servers-started", (nowNanoseconds() - origin) / 1e9);
+        return servers->addresses();
+    });
     print("scene-built", (nowNanoseconds() - origin) / 1e9);
     client.step();
     print("first-frame", (nowNanoseconds() - origin) / 1e9);

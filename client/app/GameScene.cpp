@@ -28,7 +28,8 @@
 
 namespace punto {
 
-engine::Node& buildGame(engine::Scene& scene, const ServerAddresses& servers, const StorePages& stores)
+engine::Node& buildGame(engine::Scene& scene, const ServerAddresses& servers, const StorePages& stores,
+    std::function<void(engine::Node&, std::u32string_view)> prepareDrawing)
 {
     engine::Node& ui = scene.root().addChild(layout::uiRoot());
     // The game's long-lived singletons: the connection, the web RPC and web service channels,
@@ -40,7 +41,7 @@ engine::Node& buildGame(engine::Scene& scene, const ServerAddresses& servers, co
     services.addComponent<SoundManager>();
     services.addComponent<EventController>();
     services.addComponent<GameController>();
-    services.addComponent<ArtWarmUp>();
+    services.addComponent<ArtWarmUp>().prepareDrawing = std::move(prepareDrawing);
     // The singletons take their Instance on their first frame.
     scene.advance(0);
     if (auto* manager = RealtimeManager::Instance.get())

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Node;
@@ -20,7 +22,10 @@ struct StorePages {
 
 // The whole client in a scene: the UI root with its layers and long-lived singletons, every
 // screen's template set on the screen layer, the connection pointed at the servers, and the
-// splash opened. Answers the UI root.
-engine::Node& buildGame(engine::Scene& scene, const ServerAddresses& servers, const StorePages& stores = {});
+// splash opened. Answers the UI root. `prepareDrawing`, when given, readies what drawing a tree
+// takes (the window's renderer): the lobby's art is then uploaded during the splash's idle
+// second, so that its first shown frame is quick.
+engine::Node& buildGame(engine::Scene& scene, const ServerAddresses& servers, const StorePages& stores = {},
+    std::function<void(engine::Node&, std::u32string_view)> prepareDrawing = {});
 
 } // namespace punto

@@ -1,3 +1,5 @@
+#include "client/app/ArtWarmUp.h"
+#include "client/app/BackgroundStart.h"
 #include "client/app/GameScene.h"
 #include "client/app/OffscreenVisit.h"
 #include "client/app/ServerChoice.h"
@@ -14,6 +16,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,16 +48,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "punto: --server and --web go together\n");
         return 2;
     }
-    std::unique_ptr<punto::EmbeddedServers> embedded;
+    // The sounds and the embedded servers are made on threads of their own while the window
+    // opens: each takes tens of milliseconds, and the window must open on this thread.
+    std::optional<std::filesystem::path> embeddedData;
     punto::ServerAddresses servers;
     if (given.realtime.empty()) {
-        try {
-            embedded = std::make_unique<punto::EmbeddedServers>(dataFolder);
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "punto: the game's servers did not start: %s\n", error.what());
-            return 1;
-        }
-        servers = embedded->addresses();
+        embeddedData = dataFolder;
     } else {
         std::string problem;
         auto checked = punto::checkedAddresses(given, problem);
@@ -64,6 +63,7 @@ int main(int argc, char** argv)
         }
         servers = *checked;
     }
+    punto::BackgroundStart background(embeddedData);
 
     engine::Localization::instance().rememberChoiceIn();
     punto::wireTableEvents();
@@ -77,10 +77,24 @@ int main(int argc, char** argv)
             window = engine::Window::open({}, &reason);
     }
 
+    std::unique_ptr<punto::EmbeddedServers> embedded;
+    if (background.startsServers()) {
+        try {
+            embedded = background.servers();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "punto: the game's servers did not start: %s\n", error.what());
+            return 1;
+        }
+        servers = embedded->addresses();
+    }
+
     engine::Scene scene;
     // The run's one HTTP client: the web service access and the pictures go through it.
     engine::HttpClient http(scene.mainThread());
-    engine::Node& ui = punto::buildGame(scene, servers, stores);
+    punto::ArtWarmUp::Preparer prepareDrawing;
+    if (window)
+        prepareDrawing = [&window](engine::Node& tree, std::u32string_view characters) { window->prepare(tree, characters); };
+    engine::Node& ui = punto::buildGame(scene, servers, stores, std::move(prepareDrawing));
     if (!window) {
         std::printf("punto: no window: %s. Playing a first visit offscreen and writing what it shows to %s/.\n",
             reason.c_str(), framesFolder.c_str());

@@ -2,15 +2,20 @@
 
 #include "engine/render/TriangleSplitter.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Shine.h"
+#include "engine/ui/Text.h"
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
+#include <tuple>
 
 namespace engine {
 
@@ -164,6 +169,43 @@ void SceneRenderer::gather(Node& node, const Mat4& parentWorld, std::optional<SD
     }
     for (auto& child : node.children())
         gather(*child, world, clip, viewport);
+}
+
+namespace {
+
+// The graphics of a tree, live or not: those a screen shows once its components are enabled.
+void collectGraphics(Node& node, std::vector<Graphic*>& out)
+{
+    if (!node.activeSelf())
+        return;
+    for (auto& c : node.components())
+        if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled())
+            out.push_back(graphic);
+    for (auto& child : node.children())
+        collectGraphics(*child, out);
+}
+
+} // namespace
+
+void SceneRenderer::prepare(Node& tree, std::u32string_view characters)
+{
+    Layout::rebuild(tree);
+    std::vector<Graphic*> graphics;
+    collectGraphics(tree, graphics);
+    // Every mesh first: building a text's mesh writes its glyphs into the atlas, which is
+    // then uploaded once with all of them.
+    std::set<std::tuple<std::string, FontStyle, int>> fonts;
+    for (Graphic* graphic : graphics) {
+        graphic->mesh();
+        if (auto* text = dynamic_cast<Text*>(graphic); text && !characters.empty())
+            fonts.emplace(text->family(), text->fontStyle(), text->shownFontSize());
+    }
+    for (const auto& [family, style, size] : fonts)
+        if (FontFace* face = FontLibrary::instance().face(family, style, size))
+            for (char32_t c : characters)
+                face->bitmap(c);
+    for (Graphic* graphic : graphics)
+        textures_.texture(graphic->texture());
 }
 
 void SceneRenderer::render(Node& root, const CanvasViewport& viewport, Color background, Color letterbox)

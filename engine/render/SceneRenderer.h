@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -38,6 +39,14 @@ public:
     // draws the tree.
     void render(Node& root, const CanvasViewport& viewport, Color background = Color::black(),
         Color letterbox = Color::black());
+
+    // Makes ready what drawing the tree will take, without drawing it: its layouts, its texts'
+    // glyphs and its pictures' textures. The tree need not be in a scene (its graphics are
+    // taken as they are, live or not), so that a screen built ahead of time and thrown away
+    // leaves its first real frame nothing to upload. `characters` are written as well in the
+    // font of every text of the tree: what those texts will show once they are filled (names,
+    // numbers), since a glyph written later changes the atlas while a frame draws from it.
+    void prepare(Node& tree, std::u32string_view characters = {});
 
     const Stats& stats() const { return stats_; }
     TextureCache& textures() { return textures_; }

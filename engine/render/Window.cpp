@@ -67,6 +67,11 @@ void Window::render(Node& root, Color background)
     SDL_RenderPresent(renderer_);
 }
 
+void Window::prepare(Node& tree, std::u32string_view characters)
+{
+    scene_->prepare(tree, characters);
+}
+
 bool Window::screenshot(Node& root, const std::filesystem::path& path, Color background, std::string* error)
 {
     // Read before presenting: after a present the back buffer's content is undefined.

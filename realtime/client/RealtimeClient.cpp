@@ -88,7 +88,8 @@ bool RealtimeClient::connect(const ClientSettings& settings)
     connection_ = WebSocketConnection::create(std::move(handlers));
     state_ = ConnectionState::Connecting;
     serverKind_ = ServerKind::None;
-    connection_->open(settings.endpoint);
+    // The hello leaves as soon as the socket opens, not a frame later when onTransportOpen runs.
+    connection_->open(settings.endpoint, protocol::serialize(protocol::Hello{settings.gameVersion, protocol::ProtocolVersion}));
     return true;
 }
 
@@ -119,7 +120,6 @@ void RealtimeClient::onTransportOpen(std::uint64_t generation)
         return;
     state_ = ConnectionState::Connected;
     call(onConnected);
-    connection_->send(protocol::serialize(protocol::Hello{settings_->gameVersion, protocol::ProtocolVersion}));
 }
 
 void RealtimeClient::onTransportMessage(std::uint64_t generation, std::string text)

@@ -49,9 +49,12 @@ public:
         thread_.join();
     }
 
-    void open(const Endpoint& endpoint) override
+    void open(const Endpoint& endpoint, std::string greeting) override
     {
-        net::post(io_, [this, endpoint] { start(endpoint); });
+        net::post(io_, [this, endpoint, greeting = std::move(greeting)]() mutable {
+            greeting_ = std::move(greeting);
+            start(endpoint);
+        });
     }
 
     void send(std::string text) override
@@ -175,6 +178,10 @@ private:
                 if (error)
                     return finish(TransportClose::Stage::Connecting, "WebSocket handshake failed: " + error.message());
                 open_ = true;
+                if (!greeting_.empty()) {
+                    queue_.push_back(std::move(greeting_));
+                    writeNext();
+                }
                 if (handlers_.onOpen)
                     handlers_.onOpen();
                 read();
@@ -246,6 +253,7 @@ private:
     Handlers handlers_;
     net::io_context io_;
     tcp::resolver resolver_;
+    std::string greeting_;
     net::executor_work_guard<net::io_context::executor_type> work_;
     std::thread thread_;
     Endpoint endpoint_;

@@ -44,7 +44,10 @@ public:
     // Stops the I/O thread; must not be called from a handler.
     virtual ~WebSocketConnection() = default;
 
-    virtual void open(const Endpoint& endpoint) = 0;
+    // `greeting`, when not empty, is the first frame: it is sent as soon as the handshake is
+    // done, before onOpen, so that the peer's answer is not held up by the thread that
+    // handles onOpen.
+    virtual void open(const Endpoint& endpoint, std::string greeting = {}) = 0;
     // Thread-safe; frames go out one at a time in the order sent.
     virtual void send(std::string text) = 0;
     // The closing handshake, then onClose with Initiator::Client.

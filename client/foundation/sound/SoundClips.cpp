@@ -379,4 +379,10 @@ engine::AudioClipPtr SoundClips::get(SoundClip clip)
     return slot;
 }
 
+void SoundClips::prepareAll()
+{
+    for (SoundClip clip : AllSoundClips)
+        get(clip);
+}
+
 } // namespace punto

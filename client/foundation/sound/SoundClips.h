@@ -40,6 +40,10 @@ public:
     // The clip, made (or loaded) once per run and shared.
     static engine::AudioClipPtr get(SoundClip clip);
 
+    // Makes (or loads) every clip now. Making them takes tens of milliseconds, so a start runs
+    // this on a thread of its own while the window opens; the sound manager then finds them made.
+    static void prepareAll();
+
     // The synthesised sound alone, without looking for a file (tests, the asset writer).
     static engine::AudioClipPtr synthesise(SoundClip clip);
 };

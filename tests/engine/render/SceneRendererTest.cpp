@@ -1,6 +1,8 @@
 #include "engine/render/OffscreenTarget.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/MeshModifier.h"
 #include "engine/ui/RectMask.h"
@@ -227,6 +229,36 @@ TEST_F(SceneRendererTest, GlyphsWrittenAfterTheAtlasWasSentShowAsInAFreshRendere
     ASSERT_TRUE(fresh.ok()) << fresh.error();
     fresh.render(scene.root());
     EXPECT_EQ(differingPixels(updated, fresh.snapshot()), 0) << "the renderer that was sent the changed part alone draws the same";
+}
+
+TEST_F(SceneRendererTest, APreparedScreenLeavesItsFirstFrameNothingToWriteOrUpload)
+{
+    // The same screen twice, as a screen's layout is built ahead of time and again when it
+    // opens: the same pictures, the texts in the same font, filled in only when shown.
+    auto picture = quarters(64);
+    auto build = [&](Node& parent) {
+        addImage(parent, "Avatar", { -300, 0 }, { 200, 200 }, Color::white()).setPicture(picture);
+        return &addText(parent, "Chips", { 200, 0 }, { 900, 120 }, "Chips", 67);
+    };
+    Node ahead("Ahead"); // in no scene: its graphics are not live
+    ahead.setSize(Canvas::referenceSize());
+    build(ahead);
+    SceneRenderer& renderer = *target.sceneRenderer();
+    renderer.prepare(ahead, U"0123456789,");
+    GlyphAtlas& atlas = FontLibrary::instance().atlas();
+    const std::uint64_t written = atlas.version();
+    const std::size_t textures = renderer.textures().size();
+
+    Text* chips = build(scene.root());
+    chips->setText("Chips 1,024,000");
+    target.render(scene.root());
+    EXPECT_EQ(atlas.version(), written) << "the filled-in digits were written ahead";
+    EXPECT_EQ(renderer.textures().size(), textures) << "the picture's texture was made ahead";
+    EXPECT_GT(differingPixels(Picture(1170, 540), target.snapshot()), 1000) << "and the screen is drawn";
+
+    chips->setText("Chips QX");
+    target.render(scene.root());
+    EXPECT_NE(atlas.version(), written) << "characters not written ahead are written when shown";
 }
 
 TEST_F(SceneRendererTest, CanvasIsLetterboxedInAWiderOutput)
