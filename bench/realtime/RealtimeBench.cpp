@@ -10,6 +10,7 @@
 //
 //   bench_realtime [--seconds 30] [--rooms 50,125,200,250,500] [--round-trips 5000]
 //                  [--server path/to/realtime-server] [--server-cores 0,1] [--server-threads 2]
+//                  [--load-threads 8]
 //
 // Not run by the tests.
 
@@ -60,6 +61,8 @@ struct Options {
     std::string server = REALTIME_SERVER_PATH;
     std::string serverCores = "0,1";
     int serverThreads = 2;
+    // Threads of the load generator, on the cores the server does not use.
+    int loadThreads = 8;
 };
 
 std::int64_t nowNanos()
@@ -521,7 +524,7 @@ FanOutResult fanOut(const Options& options, int rooms, const std::vector<int>& l
     net::io_context io;
     auto work = net::make_work_guard(io);
     std::vector<std::thread> threads;
-    int loadThreads = std::clamp(static_cast<int>(loadCores.size()), 1, 8);
+    int loadThreads = std::clamp(static_cast<int>(loadCores.size()), 1, options.loadThreads);
     for (int i = 0; i < loadThreads; ++i)
         threads.emplace_back([&io, &loadCores] {
             pinThisThread(loadCores);
@@ -613,6 +616,8 @@ Options parse(int argc, char** argv)
             options.serverCores = value();
         else if (argument == "--server-threads")
             options.serverThreads = std::stoi(value());
+        else if (argument == "--load-threads")
+            options.loadThreads = std::stoi(value());
         else
             throw std::invalid_argument("unknown option " + argument);
     }

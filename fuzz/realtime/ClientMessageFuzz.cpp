@@ -1,15 +1,18 @@
 // A frame from an untrusted client, as the server decodes it: it must end in a message or a
 // ProtocolError, never in a crash, a sanitizer report or any other exception. What the server
 // then writes from it (the message again, an event relayed to others) must be writable too, and
-// a decoded message must read back as itself.
+// a decoded message must read back as itself. A raiseEvent read without a tree must be exactly
+// what the tree reads.
 #include "realtime/protocol/ClientMessages.h"
 #include "realtime/protocol/ErrorCode.h"
+#include "realtime/protocol/RaiseEventScanner.h"
 #include "realtime/protocol/ServerMessages.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -36,11 +39,34 @@ void relayAsTheServerWould(const realtime::protocol::ClientMessage& message)
     }
 }
 
+// The quick reading of a raiseEvent takes only what the tree takes, and reads it the same.
+void compareWithTheTree(std::string_view text)
+{
+    using namespace realtime::protocol;
+    std::optional<ClientEnvelope> quick;
+    try {
+        quick = scanRaiseEvent(text);
+    } catch (const std::exception& error) {
+        fail("reading a raiseEvent without a tree threw", error.what());
+    }
+    if (!quick)
+        return;
+    std::string quickText = serialize(quick->message, quick->id);
+    try {
+        auto tree = parseClientMessageTree(text);
+        if (serialize(tree.message, tree.id) != quickText)
+            fail("a raiseEvent read without a tree differs from the tree's", quickText);
+    } catch (const realtime::ProtocolError& error) {
+        fail("a raiseEvent read without a tree is refused by the tree", error.what());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view text(reinterpret_cast<const char*>(data), size);
+    compareWithTheTree(text);
     realtime::protocol::ClientEnvelope envelope;
     try {
         envelope = realtime::protocol::parseClientMessage(text);

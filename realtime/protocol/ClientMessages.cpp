@@ -2,6 +2,7 @@
 
 #include "realtime/protocol/ErrorCode.h"
 #include "realtime/protocol/FieldReader.h"
+#include "realtime/protocol/RaiseEventScanner.h"
 
 #include <climits>
 
@@ -273,6 +274,13 @@ std::string_view operationName(const ClientMessage& message)
 }
 
 ClientEnvelope parseClientMessage(std::string_view text)
+{
+    if (auto event = scanRaiseEvent(text))
+        return std::move(*event);
+    return parseClientMessageTree(text);
+}
+
+ClientEnvelope parseClientMessageTree(std::string_view text)
 {
     if (nestsTooDeep(text))
         throw ProtocolError(ErrorCode::MalformedMessage, "the message nests deeper than 32 levels");

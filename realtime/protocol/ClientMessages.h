@@ -118,6 +118,9 @@ std::string_view operationName(const ClientMessage& message);
 // Throws ProtocolError: MalformedMessage for text that is not a JSON object with a
 // string "op", UnknownOperation for an unknown op, InvalidArgument for a bad field.
 ClientEnvelope parseClientMessage(std::string_view text);
+// The same, always through a JSON tree of the whole message. parseClientMessage reads the
+// common raiseEvent without one (RaiseEventScanner.h) and gives what this gives.
+ClientEnvelope parseClientMessageTree(std::string_view text);
 
 Json toJson(const ClientMessage& message, std::optional<std::uint32_t> id = std::nullopt);
 std::string serialize(const ClientMessage& message, std::optional<std::uint32_t> id = std::nullopt);

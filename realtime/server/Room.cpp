@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace realtime {
 
@@ -245,10 +246,16 @@ void Room::raiseEvent(int actor, const protocol::RaiseEvent& event)
         if (event.caching == protocol::EventCaching::AddToRoomCache)
             addToCache({actor, event.code, notice()});
         if (event.targetActors) {
-            std::vector<int> targets = *event.targetActors;
-            std::sort(targets.begin(), targets.end());
-            targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
-            for (int target : targets) {
+            // Each target once, in order; most lists already are (a single actor, or 0).
+            const std::vector<int>* targets = &*event.targetActors;
+            std::vector<int> ordered;
+            if (std::adjacent_find(targets->begin(), targets->end(), std::greater_equal<>()) != targets->end()) {
+                ordered = *targets;
+                std::sort(ordered.begin(), ordered.end());
+                ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+                targets = &ordered;
+            }
+            for (int target : *targets) {
                 if (target == 0) {
                     if (plugin_)
                         callPlugin("onEvent", [&] { plugin_->onEvent(actor, event.code, event.content); });

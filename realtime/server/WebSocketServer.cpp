@@ -175,19 +175,26 @@ public:
     // Called on this loop's thread; the session is written when the turn ends.
     void markDirty(std::shared_ptr<SessionBase> session) { dirty_.push_back(std::move(session)); }
 
-    // Writes every connection that was sent something since the last call, and those
-    // that writing sends something in turn (a connection that fails while it is written
-    // leaves its room, whose other members hear of it): nothing waits for the next turn.
+    // Writes every connection that was sent something since the last call, once. Every
+    // few writes it first runs what has become ready meanwhile (new reads included, a few
+    // dozen handlers at most): what that sends to a connection still to be written in this
+    // pass leaves with it, instead of waiting for the whole pass to end before it is even
+    // read. A connection written already in this pass, or sent something by a write (one
+    // that fails leaves its room, whose other members hear of it), is kept for the next
+    // pass, which the loop starts without waiting.
     void flush()
     {
         pressed_ = false;
-        while (!dirty_.empty()) {
-            flushing_.swap(dirty_);
-            for (auto& session : flushing_)
-                session->flush();
-            flushing_.clear();
+        flushing_.swap(dirty_);
+        for (std::size_t i = 0; i < flushing_.size(); ++i) {
+            flushing_[i]->flush();
+            if ((i + 1) % WritesBetweenReads == 0 && i + 1 < flushing_.size())
+                runReady();
         }
+        flushing_.clear();
     }
+
+    bool hasDirty() const { return !dirty_.empty(); }
 
     static bool runsOn(const Loop* loop) { return currentLoop == loop; }
 
@@ -203,17 +210,36 @@ public:
     bool pressed() const { return pressed_; }
 
 private:
+    static constexpr std::size_t WritesBetweenReads = 8;
+    static constexpr int HandlersBetweenWrites = 64;
+
+    // A handler that throws costs what it was doing; the pass goes on.
+    void runReady()
+    {
+        for (int ran = 0; ran < HandlersBetweenWrites && !pressed_; ++ran) {
+            try {
+                if (io.poll_one() == 0)
+                    return;
+            } catch (const std::exception& error) {
+                spdlog::error("an I/O thread caught an exception and goes on: {}", error.what());
+            } catch (...) {
+                spdlog::error("an I/O thread caught an exception and goes on");
+            }
+        }
+    }
+
     std::vector<std::shared_ptr<SessionBase>> dirty_;
     std::vector<std::shared_ptr<SessionBase>> flushing_;
     bool pressed_ = false;
 };
 
 // A turn of a loop runs everything that is ready, new reads included, before it writes
-// what all of it queued: the busier the thread, the more frames each connection's one
-// write carries. (A turn cut short after a fixed number of handlers would, on a full
-// thread, write every connection after a few reads each time, and so read each
-// connection ever more rarely: its clients would wait longer the busier it got.) Only
-// a turn that keeps finding work ends after this long, so that what it queued leaves.
+// what all of it queued (and, between writes, what becomes ready: Loop::flush): the
+// busier the thread, the more frames each connection's one write carries. (A turn cut
+// short after a fixed number of handlers would, on a full thread, write every connection
+// after a few reads each time, and so read each connection ever more rarely: its clients
+// would wait longer the busier it got.) Only a turn that keeps finding work ends after
+// this long, so that what it queued leaves.
 constexpr auto MaxTurn = std::chrono::milliseconds(50);
 
 // An exception that escapes a handler (a connection's, a room's timer, a plugin's task)
@@ -224,9 +250,13 @@ void runIoThread(Loop& loop)
     currentLoop = &loop;
     while (true) {
         try {
-            // Waits for one handler, runs whatever else is ready by then (new reads
-            // included), then writes what all of them queued.
-            while (loop.io.run_one() > 0) {
+            // Waits for one handler (unless connections wait to be written), runs whatever
+            // else is ready by then (new reads included), then writes what all of them queued.
+            while (!loop.io.stopped()) {
+                if (loop.hasDirty())
+                    loop.io.poll_one();
+                else if (loop.io.run_one() == 0)
+                    return;
                 auto deadline = SteadyClock::now() + MaxTurn;
                 for (int handled = 1; !loop.pressed() && loop.io.poll_one() > 0; ++handled)
                     if (handled % 16 == 0 && SteadyClock::now() >= deadline)
@@ -854,7 +884,9 @@ private:
     SessionShared shared_;
     std::atomic<Loop*> loop_;
     std::atomic<int> thread_;
-    net::any_io_executor home_; // where every completion of this connection runs
+    // Where every completion of this connection runs: the loop's own executor type, so that a
+    // completion on its own thread is called at once rather than through a type-erased one.
+    net::io_context::executor_type home_;
     Stream stream_;
     std::shared_ptr<const void> addressSlot_; // held until the connection is gone
     const std::string remote_;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <variant>
 
@@ -28,6 +29,15 @@ TEST(EventNoticeTextTest, MatchesTheProtocolsTextForEveryKindOfContent)
         {"bytes that are not UTF-8", 3, Json(std::string("Latin-1 \xFC\xE9")), 2},
         {"an object, keys out of order", 42, Json::parse(R"({"z":1,"a":[true,null,{"k":"v"}],"m":{}})"), 8},
         {"an empty array", 9, Json::array(), 2147483647},
+        {"a plain string", 201, Json("c=17;t=1700000000000;xxxxxxxx"), 3},
+        {"a string with a backslash", 1, Json("a\\b"), 3},
+        {"integers at their limits", 5,
+         Json::array({INT64_MIN, INT64_MAX, UINT64_MAX, 0, -1, 1.0, 0.1, 1e300, -0.0}), 4},
+        {"keys to escape and keys beyond ASCII", 6,
+         Json::parse(R"({"a\"b":1,"\u00fc":"x","tab\t":[],"~":"\u007f"})"), 5},
+        {"a key that is not UTF-8", 7, Json{{std::string("k\xFF"), std::string("v\xFE")}}, 6},
+        {"objects in arrays in objects", 8,
+         Json::parse(R"({"sender":3,"content":{"list":[{"a":true},{"b":false},[null,[]]],"s":"plain"}})"), 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
