@@ -21,6 +21,7 @@
 #include "client/table/TableView.h"
 #include "engine/ui/Toggle.h"
 
+#include <SDL.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
@@ -29,6 +30,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +73,17 @@ Memory memoryOf(const std::string& statusFile)
 }
 
 Memory ownMemory() { return memoryOf("/proc/self/status"); }
+
+// The name of the renderer of the client's window (the one window of the process).
+const char* rendererName()
+{
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
+    SDL_RendererInfo info {};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0)
+        return "unknown";
+    return info.name;
+}
 
 void report(const char* moment, Memory memory)
 {
@@ -249,12 +262,16 @@ int run(int rounds)
             return 1;
         }
         report("all seven seats taken", ownMemory());
+        const auto textures = client.window().sceneRenderer().textures().totals();
+        std::printf("  textures at the full table: %zu, %.1f MB\n", textures.textures, static_cast<double>(textures.bytes) / (1024.0 * 1024.0));
 
         // Rounds: a chip on the Player when the window opens; a round ends with its results.
         int played = 0;
         bool betThisRound = false;
         bool showingResults = false;
         Memory highest;
+        // How long each frame took to advance and draw (the window's renderer included).
+        std::vector<double> frameTimes;
         int fullSamples = 0;
         int samples = 0;
         auto nextSample = std::chrono::steady_clock::now();
@@ -265,7 +282,10 @@ int run(int rounds)
                 result = 1;
                 break;
             }
-            client.frame();
+            auto frameStart = std::chrono::steady_clock::now();
+            client.step();
+            frameTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
+            client.pace();
             auto* table = punto::TableView::Instance.get();
             if (!table) {
                 std::fprintf(stderr, "the table closed\n");
@@ -296,6 +316,15 @@ int run(int rounds)
                 }
                 highest.peakKb = now.peakKb;
             }
+        }
+        if (!frameTimes.empty()) {
+            std::sort(frameTimes.begin(), frameTimes.end());
+            double total = 0;
+            for (double t : frameTimes)
+                total += t;
+            std::printf("  frames at the table: %zu, mean %.2f ms, median %.2f ms, 95th percentile %.2f ms (renderer: %s)\n",
+                frameTimes.size(), total / static_cast<double>(frameTimes.size()), frameTimes[frameTimes.size() / 2],
+                frameTimes[frameTimes.size() * 95 / 100], rendererName());
         }
         client.play(2);
         Memory end = ownMemory();

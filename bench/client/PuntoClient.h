@@ -50,7 +50,7 @@ public:
         const punto::ServerAddresses servers = waitForServers();
         scene_ = std::make_unique<engine::Scene>();
         http_ = std::make_unique<engine::HttpClient>(scene_->mainThread());
-        ui_ = &punto::buildGame(*scene_, servers, {}, [this](engine::Node& tree, std::u32string_view characters) { window_->prepare(tree, characters); });
+        ui_ = &punto::buildGame(*scene_, servers, {}, [this](engine::Node& tree) { window_->prepare(tree); });
         loop_ = std::make_unique<engine::FrameLoop>(*scene_, *window_);
         last_ = Clock::now();
         driver_ = std::make_unique<punto::SceneDriver>(*scene_, *ui_, std::filesystem::path {}, [this] { frame(); });

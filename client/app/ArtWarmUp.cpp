@@ -4,6 +4,7 @@
 #include "client/layout/LobbyLayouts.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 #include <spdlog/spdlog.h>
 
@@ -18,30 +19,48 @@ void ArtWarmUp::onFrame(double deltaTime)
     case Step::Waiting:
         waited_ += deltaTime;
         if (++frames_ >= DelayFrames && waited_ >= DelaySeconds)
-            step_ = Step::Paint;
+            step_ = Step::Lobby;
         return;
-    case Step::Paint:
-        // Canvas-sized, as the screen layer that the lobby and the loader open on.
-        scratch_ = std::make_unique<engine::Node>("ArtWarmUp");
-        scratch_->setSize(engine::Canvas::referenceSize());
-        layout::buildLobby(*scratch_);
-        // The loader opens as soon as the notice is read, over the connection's first frames.
-        scratch_->addChild(layout::loaderDialog());
-        step_ = prepareDrawing ? Step::Prepare : Step::Done;
+    case Step::Lobby: {
+        // Canvas-sized, as the screen layer that the lobby opens on.
+        auto lobby = std::make_unique<engine::Node>("LobbyWarmUp");
+        lobby->setSize(engine::Canvas::referenceSize());
+        layout::LobbyLayoutRefs parts = layout::buildLobby(*lobby);
+        if (prepareDrawing) {
+            for (const engine::Ref<engine::Text>& filledIn : { parts.name, parts.level, parts.chips })
+                if (filledIn)
+                    filledIn->prepareGlyphs(FilledInCharacters);
+            if (parts.msgCount)
+                if (auto* count = parts.msgCount->findChild("Count"))
+                    if (auto* text = count->getComponent<engine::Text>())
+                        text->prepareGlyphs(FilledInCharacters);
+        }
+        warmUp(*lobby);
+        step_ = Step::Loader;
         break;
-    case Step::Prepare:
-        prepareDrawing(*scratch_, FilledInCharacters);
+    }
+    case Step::Loader: {
+        // The loader opens as soon as the notice is read, over the connection's first frames.
+        auto layer = std::make_unique<engine::Node>("LoaderWarmUp");
+        layer->setSize(engine::Canvas::referenceSize());
+        layer->addChild(layout::loaderDialog());
+        warmUp(*layer);
         step_ = Step::Done;
         break;
+    }
     case Step::Done:
         return;
     }
     tookMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (step_ == Step::Done) {
-        scratch_.reset();
+    if (step_ == Step::Done)
         spdlog::debug("art warm-up: the lobby's and the loader's pictures {} in {:.1f} ms",
             prepareDrawing ? "painted and uploaded" : "painted", tookMs_);
-    }
+}
+
+void ArtWarmUp::warmUp(engine::Node& screen)
+{
+    if (prepareDrawing)
+        prepareDrawing(screen);
 }
 
 } // namespace punto

@@ -29,7 +29,7 @@
 namespace punto {
 
 engine::Node& buildGame(engine::Scene& scene, const ServerAddresses& servers, const StorePages& stores,
-    std::function<void(engine::Node&, std::u32string_view)> prepareDrawing)
+    std::function<void(engine::Node&)> prepareDrawing)
 {
     engine::Node& ui = scene.root().addChild(layout::uiRoot());
     // The game's long-lived singletons: the connection, the web RPC and web service channels,

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 namespace engine {
 class Node;
@@ -26,6 +25,6 @@ struct StorePages {
 // takes (the window's renderer): the lobby's art is then uploaded during the splash's idle
 // second, so that its first shown frame is quick.
 engine::Node& buildGame(engine::Scene& scene, const ServerAddresses& servers, const StorePages& stores = {},
-    std::function<void(engine::Node&, std::u32string_view)> prepareDrawing = {});
+    std::function<void(engine::Node&)> prepareDrawing = {});
 
 } // namespace punto

@@ -93,7 +93,7 @@ int main(int argc, char** argv)
     engine::HttpClient http(scene.mainThread());
     punto::ArtWarmUp::Preparer prepareDrawing;
     if (window)
-        prepareDrawing = [&window](engine::Node& tree, std::u32string_view characters) { window->prepare(tree, characters); };
+        prepareDrawing = [&window](engine::Node& tree) { window->prepare(tree); };
     engine::Node& ui = punto::buildGame(scene, servers, stores, std::move(prepareDrawing));
     if (!window) {
         std::printf("punto: no window: %s. Playing a first visit offscreen and writing what it shows to %s/.\n",

@@ -28,10 +28,69 @@ Picture::Picture(int width, int height, std::vector<std::uint8_t> rgba)
             height_, pixels_.size());
 }
 
+const std::vector<std::uint8_t>& Picture::pixels() const
+{
+    if (dropped_)
+        restorePixels();
+    return pixels_;
+}
+
+std::vector<std::uint8_t>& Picture::pixels()
+{
+    ownPixels();
+    return pixels_;
+}
+
+void Picture::ownPixels()
+{
+    if (dropped_)
+        restorePixels();
+    source_ = nullptr;
+}
+
+bool Picture::adoptSource(const std::shared_ptr<const Picture>& picture, Source source)
+{
+    if (!picture || !source || picture.use_count() != 1)
+        return false;
+    picture->source_ = std::move(source);
+    return true;
+}
+
+std::size_t Picture::dropPixels() const
+{
+    if (!source_ || dropped_ || empty())
+        return 0;
+    const std::size_t bytes = pixels_.capacity();
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    dropped_ = true;
+    return bytes;
+}
+
+void Picture::restorePixels() const
+{
+    dropped_ = false;
+    const std::size_t expected = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+    std::shared_ptr<const Picture> again = source_ ? source_() : nullptr;
+    if (again && again.get() != this && again->width() == width_ && again->height() == height_) {
+        pixels_ = again->pixels();
+        if (pixels_.size() == expected)
+            return;
+    }
+    if (!again)
+        spdlog::error("picture: the {}x{} picture's pixels cannot be made again; left transparent", width_, height_);
+    else
+        spdlog::error("picture: the {}x{} picture was made again at {}x{}; left transparent", width_, height_,
+            again->width(), again->height());
+    pixels_.assign(expected, 0);
+}
+
 Picture::Pixel Picture::pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return { 0, 0, 0, 0 };
+    if (dropped_)
+        restorePixels();
     const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     return { p[0], p[1], p[2], p[3] };
 }
@@ -40,11 +99,13 @@ void Picture::setPixel(int x, int y, Pixel value)
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
+    ownPixels();
     std::memcpy(&pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4], value.data(), 4);
 }
 
 void Picture::fill(Pixel value)
 {
+    ownPixels();
     for (std::size_t i = 0; i < pixels_.size(); i += 4)
         std::memcpy(&pixels_[i], value.data(), 4);
 }

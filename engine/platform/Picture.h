@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,9 +15,22 @@ namespace engine {
 // A picture in memory: RGBA, 8 bits a channel, rows from the top, no padding between rows.
 // Pictures are built once and then shared read-only (std::shared_ptr<const Picture>); the
 // renderer keys its textures on the object.
+//
+// A picture whose pixels can be made again (from its file, by its generator) may be given that
+// way as its source. Its pixels are then a cache: the renderer drops them once it holds the
+// picture as a texture (dropPixels), and the first read after that (pixels(), pixel(), a new
+// texture) makes them again from the source, here and nowhere else. The picture's size and what
+// it shows never change, so dropping and restoring are invisible to readers, and both are
+// allowed on a const picture. A picture without a source (the glyph atlas, a decoded download,
+// a picture built in a test) always keeps its pixels. Pictures with a source are used from the
+// main thread only: restoring is not guarded against a second thread. Writing to a picture
+// (pixels() of a non-const picture, setPixel, fill) makes its pixels its own: the source is
+// forgotten, so what was written is never dropped.
 class Picture {
 public:
     using Pixel = std::array<std::uint8_t, 4>; // r, g, b, a
+    // Makes the same picture again (its size and pixels); null when it cannot.
+    using Source = std::function<std::shared_ptr<const Picture>()>;
 
     // A transparent picture of the given size (negative sizes count as 0).
     Picture(int width, int height);
@@ -26,18 +41,41 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool empty() const { return width_ == 0 || height_ == 0; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    std::vector<std::uint8_t>& pixels() { return pixels_; }
+    // The pixels, made again first when they were dropped.
+    const std::vector<std::uint8_t>& pixels() const;
+    // For writing: the picture keeps them from then on (see above).
+    std::vector<std::uint8_t>& pixels();
 
     // Out-of-range coordinates read as transparent and are ignored when written.
     Pixel pixel(int x, int y) const;
     void setPixel(int x, int y, Pixel value);
     void fill(Pixel value);
 
+    // Gives the picture the way to make its pixels again, when `picture` is its only holder
+    // (a picture just made or loaded); a picture that someone else holds too is left as it is,
+    // since they may rely on its pixels staying. Returns whether the source was given.
+    static bool adoptSource(const std::shared_ptr<const Picture>& picture, Source source);
+    bool hasSource() const { return static_cast<bool>(source_); }
+    // Frees the pixels when the picture has a source; otherwise does nothing. Returns the
+    // bytes freed.
+    std::size_t dropPixels() const;
+    // Whether the pixels are in memory now (a picture without a source always has them).
+    bool pixelsResident() const { return !dropped_; }
+
 private:
+    // Restores dropped pixels and forgets the source, before a write.
+    void ownPixels();
+    // Makes dropped pixels again from the source. A source that fails or gives another size
+    // leaves the picture transparent (logged), never a picture of the wrong size.
+    void restorePixels() const;
+
     int width_;
     int height_;
-    std::vector<std::uint8_t> pixels_;
+    // A cache of what the source makes when the picture has one (see above).
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable bool dropped_ = false;
+    // Set once by adoptSource while the picture has a single holder; part of the cache.
+    mutable Source source_;
 };
 
 using PicturePtr = std::shared_ptr<const Picture>;

@@ -121,6 +121,12 @@ void Resources::runFolderGenerator(const std::string& folder)
             spdlog::error("resources: the generator of \"{}\" made an unusable picture \"{}\"; skipped", folder, entry.name);
             continue;
         }
+        Picture::adoptSource(entry.picture, [generator = it->second, name = *name]() -> PicturePtr {
+            for (auto& again : generator())
+                if (again.name == name)
+                    return again.picture;
+            return nullptr;
+        });
         pictures.push_back({ *name, std::move(entry.picture) });
     }
     generatedFolders_[folder] = std::move(pictures);
@@ -143,10 +149,21 @@ PicturePtr Resources::picture(std::string_view path)
         result = loadPictureFile(*file, &error);
         if (!result)
             spdlog::error("resources: {}", error);
+        Picture::adoptSource(result, [path = *file] {
+            std::string again;
+            PicturePtr p = loadPictureFile(path, &again);
+            if (!p)
+                spdlog::error("resources: {}", again);
+            return p;
+        });
     }
     if (!result) {
-        if (auto it = generators_.find(key); it != generators_.end())
+        if (auto it = generators_.find(key); it != generators_.end()) {
             result = it->second();
+            // A generator draws the same picture each time it runs: the pixels may be dropped
+            // and drawn again when needed.
+            Picture::adoptSource(result, it->second);
+        }
     }
     if (!result) {
         auto [parent, name] = splitParent(key);
@@ -163,6 +180,8 @@ PicturePtr Resources::picture(std::string_view path)
         return nullptr;
     }
     cache_[key] = result;
+    if (result->hasSource())
+        made_.push_back(result);
     return result;
 }
 
@@ -222,6 +241,16 @@ std::vector<Resources::NamedPicture> Resources::folder(std::string_view folderPa
         if (PicturePtr p = picture(join(folder, name)))
             result.push_back({ name, std::move(p) });
     return result;
+}
+
+std::size_t Resources::releaseMadePixels()
+{
+    std::size_t bytes = 0;
+    for (auto& weak : made_)
+        if (PicturePtr picture = weak.lock())
+            bytes += picture->dropPixels();
+    made_.clear();
+    return bytes;
 }
 
 void Resources::clearCache()

@@ -19,7 +19,9 @@ namespace engine {
 // registered for one path or for a whole folder. A file on disk takes the place of a generated
 // picture of the same path, so real art replaces a generated stand-in without a code change.
 //
-// Pictures are decoded or generated on first use and cached by path. Paths often carry data
+// Pictures are decoded or generated on first use and cached by path. Each is given its file or
+// generator as its source (see Picture), so the renderer may free its pixels once it holds them
+// as a texture; a generator must therefore draw the same picture each time it runs. Paths often carry data
 // from the server (an avatar name), so a path that tries to leave the assets folder ("..",
 // an absolute path, a backslash) is refused and logged. Used from the main thread only.
 class Resources {
@@ -59,6 +61,13 @@ public:
     // Forgets the decoded pictures; generators and files are asked again on next use.
     void clearCache();
 
+    // Frees the pixels of the pictures made since the last call (see Picture::dropPixels):
+    // those the renderer drew have given them back already, and those not drawn (the looks of
+    // an element kept hidden until something happens) are made again when first drawn. The
+    // frame loop calls it after each frame.
+    // Returns the bytes freed.
+    std::size_t releaseMadePixels();
+
     const std::filesystem::path& root() const { return root_; }
 
     // "Avatar/3" stays "Avatar/3"; "/Avatar//3/" becomes "Avatar/3"; a path with "..", ".",
@@ -75,6 +84,7 @@ private:
     std::map<std::string, std::vector<NamedPicture>, std::less<>> generatedFolders_;
     std::map<std::string, PicturePtr, std::less<>> cache_;
     std::set<std::string, std::less<>> reportedMissing_;
+    std::vector<std::weak_ptr<const Picture>> made_; // since the last releaseMadePixels()
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/FrameLoop.h"
 
+#include "engine/platform/Resources.h"
 #include "engine/render/SdlInput.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Scene.h"
@@ -7,11 +8,28 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
 namespace engine {
+
+namespace {
+
+constexpr std::size_t ReleaseToSystemBytes = 1 << 20;
+
+void returnFreeMemoryToSystem()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
 
 FrameLoop::FrameLoop(Scene& scene, Window& window) : scene_(scene), window_(window)
 {
@@ -73,6 +91,12 @@ void FrameLoop::step(double deltaSeconds)
     // A field selected during the frame gets typed text from the next one.
     followTextInput();
     window_.render(scene_.root(), background);
+    // Pictures made for this frame and not drawn need not keep their pixels meanwhile.
+    std::size_t released = Resources::instance().releaseMadePixels() + window_.sceneRenderer().stats().releasedPixelBytes;
+    // Pixels come and go in large blocks (a screen's pictures drawn, uploaded and given back):
+    // the C heap is asked to hand the free pages back to the system, or the process keeps them.
+    if (released >= ReleaseToSystemBytes)
+        returnFreeMemoryToSystem();
     ++frames_;
 }
 

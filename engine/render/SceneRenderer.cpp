@@ -2,7 +2,6 @@
 
 #include "engine/render/TriangleSplitter.h"
 #include "engine/scene/Node.h"
-#include "engine/ui/FontLibrary.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectMask.h"
@@ -13,9 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
-#include <string>
-#include <tuple>
 
 namespace engine {
 
@@ -110,6 +106,46 @@ std::optional<Fill> opaqueRectangle(const Mesh& mesh, const Mat4& world, Color t
     return Fill { rect, { channel(c.r), channel(c.g), channel(c.b), 255 } };
 }
 
+// The most output pixels that one pixel of the picture covers anywhere in the mesh: for each
+// triangle, the largest stretch of the map from the picture's pixels to the output's. Triangles
+// that show no area of the picture tell nothing and count as 0.
+float outputPixelsPerTexel(const Mesh& mesh, const Mat4& world, const CanvasViewport& viewport, const Picture& picture)
+{
+    const float* m = world.m;
+    const float width = static_cast<float>(picture.width());
+    const float height = static_cast<float>(picture.height());
+    auto output = [&](const Vertex& v) {
+        return viewport.toPixels({ m[0] * v.position.x + m[4] * v.position.y + m[12], m[1] * v.position.x + m[5] * v.position.y + m[13] });
+    };
+    const auto count = mesh.vertices.size();
+    float most = 0;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::uint32_t ia = mesh.indices[t], ib = mesh.indices[t + 1], ic = mesh.indices[t + 2];
+        if (ia >= count || ib >= count || ic >= count)
+            continue;
+        const Vertex& a = mesh.vertices[ia];
+        const Vertex& b = mesh.vertices[ib];
+        const Vertex& c = mesh.vertices[ic];
+        // Edges in the picture's pixels (e) and on the output (f): the map J takes e to f.
+        const float e1x = (b.uv.x - a.uv.x) * width, e1y = (b.uv.y - a.uv.y) * height;
+        const float e2x = (c.uv.x - a.uv.x) * width, e2y = (c.uv.y - a.uv.y) * height;
+        const float det = e1x * e2y - e1y * e2x;
+        if (std::abs(det) < 1e-6f)
+            continue;
+        const Vec2 pa = output(a), pb = output(b), pc = output(c);
+        const float f1x = pb.x - pa.x, f1y = pb.y - pa.y, f2x = pc.x - pa.x, f2y = pc.y - pa.y;
+        // J = F * inverse(E), by columns.
+        const float j00 = (f1x * e2y - f2x * e1y) / det, j10 = (f1y * e2y - f2y * e1y) / det;
+        const float j01 = (f2x * e1x - f1x * e2x) / det, j11 = (f2y * e1x - f1y * e2x) / det;
+        // The largest singular value of J.
+        const float p = j00 * j00 + j10 * j10, q = j01 * j01 + j11 * j11, r = j00 * j01 + j10 * j11;
+        const float half = (p - q) * 0.5f;
+        const float stretch = std::sqrt(std::max(0.0f, (p + q) * 0.5f + std::sqrt(half * half + r * r)));
+        most = std::max(most, stretch);
+    }
+    return most;
+}
+
 bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b)
 {
     if (a.has_value() != b.has_value())
@@ -187,25 +223,22 @@ void collectGraphics(Node& node, std::vector<Graphic*>& out)
 
 } // namespace
 
-void SceneRenderer::prepare(Node& tree, std::u32string_view characters)
+void SceneRenderer::prepare(Node& tree, std::optional<CanvasViewport> viewport)
 {
     Layout::rebuild(tree);
     std::vector<Graphic*> graphics;
     collectGraphics(tree, graphics);
     // Every mesh first: building a text's mesh writes its glyphs into the atlas, which is
     // then uploaded once with all of them.
-    std::set<std::tuple<std::string, FontStyle, int>> fonts;
-    for (Graphic* graphic : graphics) {
-        graphic->mesh();
-        if (auto* text = dynamic_cast<Text*>(graphic); text && !characters.empty())
-            fonts.emplace(text->family(), text->fontStyle(), text->shownFontSize());
-    }
-    for (const auto& [family, style, size] : fonts)
-        if (FontFace* face = FontLibrary::instance().face(family, style, size))
-            for (char32_t c : characters)
-                face->bitmap(c);
     for (Graphic* graphic : graphics)
-        textures_.texture(graphic->texture());
+        graphic->mesh();
+    for (Graphic* graphic : graphics) {
+        MeshTexture texture = graphic->texture();
+        float shown = 1;
+        if (viewport && texture.picture && !texture.updates)
+            shown = outputPixelsPerTexel(graphic->mesh(), graphic->node().localToWorld(), *viewport, *texture.picture);
+        textures_.texture(texture, TextureCache::Variant::Picture, shown);
+    }
 }
 
 void SceneRenderer::render(Node& root, const CanvasViewport& viewport, Color background, Color letterbox)
@@ -230,9 +263,14 @@ void SceneRenderer::render(Node& root, const CanvasViewport& viewport, Color bac
     Mat4 start = root.parent() ? root.parent()->localToWorld() : Mat4 {};
     gather(root, start, area, viewport);
 
-    // Upload every changed picture once, before drawing: gathering may have added glyphs.
-    for (auto& item : items_)
-        textures_.texture(item.texture, variantOf(item));
+    // Upload every changed picture once, before drawing: gathering may have added glyphs. A
+    // texture is made as large as the draws of its picture show it (pictures rewritten in
+    // place always keep their size, so theirs is not measured).
+    for (auto& item : items_) {
+        if (item.texture.picture && !item.texture.updates)
+            item.outputPixelsPerTexel = outputPixelsPerTexel(item.mesh ? *item.mesh : item.ownMesh, item.world, viewport, *item.texture.picture);
+        textures_.texture(item.texture, variantOf(item), item.outputPixelsPerTexel);
+    }
 
     vertices_.clear();
     indices_.clear();
@@ -271,7 +309,7 @@ void SceneRenderer::render(Node& root, const CanvasViewport& viewport, Color bac
 
     for (auto& item : items_) {
         const Mesh& mesh = item.mesh ? *item.mesh : item.ownMesh;
-        SDL_Texture* texture = textures_.texture(item.texture, variantOf(item));
+        SDL_Texture* texture = textures_.texture(item.texture, variantOf(item), item.outputPixelsPerTexel);
         if (item.texture.picture && !texture)
             continue;
         // An upright rectangle of one opaque colour (a backdrop, a panel) is filled without
@@ -343,6 +381,8 @@ void SceneRenderer::render(Node& root, const CanvasViewport& viewport, Color bac
     draw();
     SDL_RenderSetClipRect(renderer_, nullptr);
 
+    // Pictures that can make their pixels again free them now that they are textures.
+    stats_.releasedPixelBytes = textures_.releaseUploadedPixels();
     // Pictures that nobody holds any more give their textures back now and then.
     if (++frames_ % 120 == 0)
         textures_.purge();

@@ -7,8 +7,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -22,7 +22,9 @@ class Node;
 //
 // A frame first brings layouts up to date, then gathers the meshes (which may render new
 // glyphs into the atlas), uploads changed pictures once, and draws, joining neighbouring
-// meshes of the same picture, blending and clip into one SDL_RenderGeometry call. Textured
+// meshes of the same picture, blending and clip into one SDL_RenderGeometry call. Textures are
+// made at the size the draws show their pictures (see TextureCache), and pictures that can make
+// their pixels again drop them at the end of the frame in which they were uploaded. Textured
 // triangles too large for SDL's software rasteriser are cut first (see TriangleSplitter), so
 // a caller may draw a picture of any size.
 class SceneRenderer {
@@ -31,6 +33,7 @@ public:
         int graphics = 0;   // graphics drawn
         int triangles = 0;
         int drawCalls = 0;  // SDL_RenderGeometry calls
+        std::size_t releasedPixelBytes = 0; // pictures' pixels given back once uploaded
     };
 
     explicit SceneRenderer(SDL_Renderer* renderer);
@@ -43,10 +46,10 @@ public:
     // Makes ready what drawing the tree will take, without drawing it: its layouts, its texts'
     // glyphs and its pictures' textures. The tree need not be in a scene (its graphics are
     // taken as they are, live or not), so that a screen built ahead of time and thrown away
-    // leaves its first real frame nothing to upload. `characters` are written as well in the
-    // font of every text of the tree: what those texts will show once they are filled (names,
-    // numbers), since a glyph written later changes the atlas while a frame draws from it.
-    void prepare(Node& tree, std::u32string_view characters = {});
+    // leaves its first real frame nothing to upload. Given the viewport the tree will be drawn
+    // in, each texture is made at the size the tree shows its picture there (see TextureCache);
+    // without one, at the picture's own size.
+    void prepare(Node& tree, std::optional<CanvasViewport> viewport = std::nullopt);
 
     const Stats& stats() const { return stats_; }
     TextureCache& textures() { return textures_; }
@@ -58,6 +61,7 @@ private:
         Mesh ownMesh; // for meshes made while gathering (shine bands)
         Mat4 world;
         MeshTexture texture;
+        float outputPixelsPerTexel = 1; // how large the draw shows the picture (see TextureCache)
         Color tint;
         BlendMode blend = BlendMode::Normal;
         std::optional<SDL_Rect> clip;

@@ -9,6 +9,49 @@
 
 namespace engine {
 
+namespace {
+
+int reducedSize(int size, int reduction)
+{
+    return (size + reduction - 1) / reduction;
+}
+
+// The picture box-filtered: each texel the mean of its `reduction` x `reduction` block (fewer
+// at the right and bottom edges). Colours are weighted by their alpha, so the colour of
+// transparent pixels does not darken or lighten the edges of a shape.
+std::vector<std::uint8_t> boxFiltered(const Picture& picture, int reduction, int width, int height)
+{
+    const std::vector<std::uint8_t>& source = picture.pixels();
+    const int sourceWidth = picture.width();
+    const int sourceHeight = picture.height();
+    std::vector<std::uint8_t> reduced(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        const int y0 = y * reduction, y1 = std::min(y0 + reduction, sourceHeight);
+        for (int x = 0; x < width; ++x) {
+            const int x0 = x * reduction, x1 = std::min(x0 + reduction, sourceWidth);
+            std::uint32_t weighted[3] = { 0, 0, 0 }, plain[3] = { 0, 0, 0 }, alpha = 0, count = 0;
+            for (int sy = y0; sy < y1; ++sy) {
+                const std::uint8_t* p = &source[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(sourceWidth) + static_cast<std::size_t>(x0)) * 4];
+                for (int sx = x0; sx < x1; ++sx, p += 4) {
+                    for (int c = 0; c < 3; ++c) {
+                        weighted[c] += static_cast<std::uint32_t>(p[c]) * p[3];
+                        plain[c] += p[c];
+                    }
+                    alpha += p[3];
+                    ++count;
+                }
+            }
+            std::uint8_t* out = &reduced[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+            for (int c = 0; c < 3; ++c)
+                out[c] = static_cast<std::uint8_t>(alpha > 0 ? (weighted[c] + alpha / 2) / alpha : (plain[c] + count / 2) / count);
+            out[3] = static_cast<std::uint8_t>((alpha + count / 2) / count);
+        }
+    }
+    return reduced;
+}
+
+} // namespace
+
 TextureCache::~TextureCache()
 {
     clear();
@@ -22,26 +65,56 @@ void TextureCache::clear()
                 SDL_DestroyTexture(entry.texture);
         map->clear();
     }
+    uploaded_.clear();
+}
+
+int TextureCache::reductionFor(float outputPixelsPerTexel)
+{
+    // A little slack for rounding: the reference canvas in a window of half its size gives
+    // exactly one half.
+    constexpr float Slack = 1.001f;
+    if (outputPixelsPerTexel <= 0.25f * Slack)
+        return 4;
+    if (outputPixelsPerTexel <= 0.5f * Slack)
+        return 2;
+    return 1;
+}
+
+TextureCache::Totals TextureCache::totals() const
+{
+    Totals totals;
+    for (const auto* map : { &entries_, &silhouettes_ })
+        for (const auto& [key, entry] : *map)
+            if (entry.texture) {
+                ++totals.textures;
+                totals.bytes += static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) * 4;
+            }
+    return totals;
 }
 
 bool TextureCache::upload(Entry& entry, const Picture& picture, Variant variant, std::optional<PixelRect> part)
 {
-    if (!entry.texture || entry.width != picture.width() || entry.height != picture.height()) {
+    const int reduction = std::max(entry.reduction, 1);
+    const int textureWidth = reducedSize(picture.width(), reduction);
+    const int textureHeight = reducedSize(picture.height(), reduction);
+    if (!entry.texture || entry.width != textureWidth || entry.height != textureHeight) {
         if (entry.texture)
             SDL_DestroyTexture(entry.texture);
-        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picture.width(), picture.height());
+        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, textureWidth, textureHeight);
         if (!entry.texture) {
-            spdlog::error("render: cannot make a {}x{} texture: {}", picture.width(), picture.height(), SDL_GetError());
+            spdlog::error("render: cannot make a {}x{} texture: {}", textureWidth, textureHeight, SDL_GetError());
             return false;
         }
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-        entry.width = picture.width();
-        entry.height = picture.height();
+        entry.width = textureWidth;
+        entry.height = textureHeight;
         part.reset(); // a new texture takes the whole picture
     }
+    if (reduction > 1)
+        part.reset(); // a reduced texture is made whole
     // Only the part that changed, kept inside the picture; the whole picture when unknown.
-    int x0 = 0, y0 = 0, x1 = picture.width(), y1 = picture.height();
+    int x0 = 0, y0 = 0, x1 = textureWidth, y1 = textureHeight;
     if (part) {
         x0 = std::clamp(part->x, 0, picture.width());
         y0 = std::clamp(part->y, 0, picture.height());
@@ -52,11 +125,20 @@ bool TextureCache::upload(Entry& entry, const Picture& picture, Variant variant,
     const int height = y1 - y0;
     if (width == 0 || height == 0)
         return true;
+    std::vector<std::uint8_t> reduced;
+    const std::uint8_t* first = nullptr;
+    int pitch = 0;
+    if (reduction > 1) {
+        reduced = boxFiltered(picture, reduction, textureWidth, textureHeight);
+        first = reduced.data();
+        pitch = textureWidth * 4;
+    } else {
+        first = picture.pixels().data() + (static_cast<std::size_t>(y0) * static_cast<std::size_t>(picture.width()) + static_cast<std::size_t>(x0)) * 4;
+        pitch = picture.width() * 4;
+    }
     // Textures are ARGB8888, the format SDL's software blitters are fastest at.
     std::vector<std::uint8_t> converted(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    const std::uint8_t* first = picture.pixels().data() + (static_cast<std::size_t>(y0) * static_cast<std::size_t>(picture.width()) + static_cast<std::size_t>(x0)) * 4;
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, first, picture.width() * 4, SDL_PIXELFORMAT_ARGB8888,
-        converted.data(), width * 4);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, first, pitch, SDL_PIXELFORMAT_ARGB8888, converted.data(), width * 4);
     if (variant == Variant::Silhouette) {
         // ARGB8888 keeps blue, green and red in the low three bytes.
         for (std::size_t i = 0; i < converted.size(); i += 4)
@@ -67,15 +149,22 @@ bool TextureCache::upload(Entry& entry, const Picture& picture, Variant variant,
         spdlog::error("render: cannot upload a picture: {}", SDL_GetError());
         return false;
     }
+    if (picture.hasSource())
+        uploaded_.push_back(entry.picture);
     return true;
 }
 
-SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant)
+SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant, float outputPixelsPerTexel)
 {
     auto& cache = variant == Variant::Picture ? entries_ : silhouettes_;
     const Picture* picture = source.picture.get();
     if (!picture || picture->empty())
         return nullptr;
+    // A picture rewritten in place is sent again piece by piece, which a reduced texture
+    // cannot take; a small picture costs little at its full size.
+    const bool reducible = !source.updates
+        && static_cast<std::size_t>(picture->width()) * static_cast<std::size_t>(picture->height()) >= SmallestReducedPixels;
+    const int wanted = reducible ? reductionFor(outputPixelsPerTexel) : 1;
     auto it = cache.find(picture);
     if (it != cache.end() && it->second.picture.expired()) {
         // Another picture now lives at the address of one that is gone.
@@ -88,6 +177,7 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant)
         Entry entry;
         entry.picture = source.picture;
         entry.version = source.version;
+        entry.reduction = wanted;
         if (!upload(entry, *picture, variant)) {
             if (entry.texture)
                 SDL_DestroyTexture(entry.texture);
@@ -96,7 +186,14 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant)
         return cache.emplace(picture, entry).first->second.texture;
     }
     Entry& entry = it->second;
-    if (entry.version != source.version) {
+    if (wanted < entry.reduction) {
+        // Drawn larger than any draw before: made again from the whole picture, sharper. It
+        // never shrinks again, so a picture drawn at two sizes is not made over and over.
+        entry.reduction = wanted;
+        if (!upload(entry, *picture, variant))
+            return nullptr;
+        entry.version = source.version;
+    } else if (entry.version != source.version) {
         // A picture rewritten in place (the glyph atlas) may say which part changed: only
         // that part is sent again, not the whole picture.
         std::optional<PixelRect> part;
@@ -107,6 +204,16 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant)
         entry.version = source.version;
     }
     return entry.texture;
+}
+
+std::size_t TextureCache::releaseUploadedPixels()
+{
+    std::size_t bytes = 0;
+    for (auto& weak : uploaded_)
+        if (PicturePtr picture = weak.lock())
+            bytes += picture->dropPixels();
+    uploaded_.clear();
+    return bytes;
 }
 
 void TextureCache::purge()

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -16,6 +17,18 @@ namespace engine {
 // lives. A picture rewritten in place (the glyph atlas) is uploaded again when its version
 // moves on: only the part that changed, when the picture can tell it. Textures of pictures
 // that are gone are freed by purge().
+//
+// A texture is only as large as its draws need: when every draw so far showed a picture at
+// half its pixels or less (the reference canvas drawn in a smaller window), the texture is the
+// picture box-filtered down by 2, or by 4, and it is made again larger once a draw needs more
+// (a window grown, a node scaled up). Pictures rewritten in place always keep their full size,
+// and so do small ones (icons, rings, marks): they cost little, and their thin strokes stay
+// crisp where the renderer samples the nearest texel (SDL's software renderer).
+//
+// Pictures that can make their pixels again (see Picture) give them back once they are
+// uploaded: releaseUploadedPixels(), at the end of a frame, drops the pixels of every picture
+// uploaded since the last call. A texture made later (a silhouette, a larger size) reads them
+// again, which makes them again.
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) { }
@@ -27,19 +40,37 @@ public:
 
     // The texture for the picture, or null for none (or when it cannot be made; logged). The
     // silhouette is the picture in white with its own alpha: light added through it lights
-    // only the picture's shape (the shine).
-    SDL_Texture* texture(const MeshTexture& source, Variant variant = Variant::Picture);
+    // only the picture's shape (the shine). `outputPixelsPerTexel` is how many output pixels
+    // one picture pixel covers in the draw at hand, at most (1 or more: the picture's own size).
+    SDL_Texture* texture(const MeshTexture& source, Variant variant = Variant::Picture, float outputPixelsPerTexel = 1.0f);
+    // Drops the pixels of the pictures uploaded since the last call, those that can make them
+    // again. Returns the bytes freed.
+    std::size_t releaseUploadedPixels();
     // Frees the textures of pictures nobody holds any more.
     void purge();
     void clear();
     std::size_t size() const { return entries_.size(); }
+
+    // The textures held now: how many, and their pixels' bytes.
+    struct Totals {
+        std::size_t textures = 0;
+        std::size_t bytes = 0;
+    };
+    Totals totals() const;
+
+    // How many picture pixels make one texel for a draw showing `outputPixelsPerTexel` output
+    // pixels for each picture pixel: 4 or 2 when that is a quarter or a half or less, else 1.
+    static int reductionFor(float outputPixelsPerTexel);
+    // Pictures of fewer pixels than this are always sent whole (256 KB of texture).
+    static constexpr std::size_t SmallestReducedPixels = 256 * 256;
 
 private:
     struct Entry {
         std::weak_ptr<const Picture> picture;
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
-        int width = 0, height = 0;
+        int width = 0, height = 0; // the texture's size
+        int reduction = 1;         // picture pixels a texel, along each side
     };
     // Sends the picture's pixels to the texture (made or remade first when its size differs):
     // only `part` of them when it is given and the texture is not new.
@@ -48,6 +79,7 @@ private:
     SDL_Renderer* renderer_;
     std::unordered_map<const Picture*, Entry> entries_;
     std::unordered_map<const Picture*, Entry> silhouettes_;
+    std::vector<std::weak_ptr<const Picture>> uploaded_;
 };
 
 } // namespace engine

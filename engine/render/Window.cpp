@@ -67,9 +67,9 @@ void Window::render(Node& root, Color background)
     SDL_RenderPresent(renderer_);
 }
 
-void Window::prepare(Node& tree, std::u32string_view characters)
+void Window::prepare(Node& tree)
 {
-    scene_->prepare(tree, characters);
+    scene_->prepare(tree, viewport());
 }
 
 bool Window::screenshot(Node& root, const std::filesystem::path& path, Color background, std::string* error)

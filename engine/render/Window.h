@@ -52,7 +52,7 @@ public:
     // Draws the tree and shows it.
     // Uploads what drawing the tree will take (see SceneRenderer::prepare), so that its first
     // shown frame is quick.
-    void prepare(Node& tree, std::u32string_view characters = {});
+    void prepare(Node& tree);
     void render(Node& root, Color background = Color::black());
     // Draws the tree, writes the picture to a PNG file, and shows it.
     bool screenshot(Node& root, const std::filesystem::path& path, Color background = Color::black(),

@@ -5,16 +5,16 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <fstream>
+#include <limits>
 #include <vector>
 
 namespace engine {
 
-// An open TTF_Font and the file bytes it reads from (SDL_ttf reads lazily, so the bytes live
-// as long as the font).
+// An open TTF_Font and the mapped file it reads from (SDL_ttf reads lazily, so the file stays
+// mapped as long as the font is open).
 struct OpenFont {
     TTF_Font* font = nullptr;
-    std::shared_ptr<std::vector<std::uint8_t>> bytes;
+    std::shared_ptr<const MappedFile> bytes;
     float ascent = 0;
 
     ~OpenFont()
@@ -153,19 +153,17 @@ OpenFont* FontLibrary::open(const std::filesystem::path& file, int size, bool sy
 
     auto& bytes = fileBytes_[file.string()];
     if (!bytes) {
-        // Read in one go: the fallback fonts run to megabytes.
-        std::ifstream in(file, std::ios::binary | std::ios::ate);
-        std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-        auto data = std::make_shared<std::vector<std::uint8_t>>(length > 0 ? static_cast<std::size_t>(length) : 0);
-        if (length > 0) {
-            in.seekg(0);
-            in.read(reinterpret_cast<char*>(data->data()), length);
-        }
-        if (length <= 0 || !in) {
-            spdlog::error("fonts: cannot read {}", file.string());
+        // Mapped, not read: the fallback fonts run to megabytes and most of their glyphs are
+        // never drawn.
+        std::string error;
+        std::shared_ptr<const MappedFile> mapped = MappedFile::open(file, &error);
+        if (!mapped || mapped->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+            fileBytes_.erase(file.string());
+            if (reported_.insert(key).second)
+                spdlog::error("fonts: {}", mapped ? file.string() + " is too large to open" : error);
             return nullptr;
         }
-        bytes = std::move(data);
+        bytes = std::move(mapped);
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/MappedFile.h"
 #include "engine/platform/Sprite.h"
 #include "engine/ui/GlyphAtlas.h"
 
@@ -114,7 +115,8 @@ private:
     std::filesystem::path directory_;
     std::vector<std::filesystem::path> fallbackFiles_;
     std::map<std::pair<std::string, FontStyle>, std::filesystem::path, std::less<>> registered_;
-    std::map<std::string, std::shared_ptr<std::vector<std::uint8_t>>, std::less<>> fileBytes_;
+    // Font files mapped, not read: only the pages of the glyphs used are resident.
+    std::map<std::string, std::shared_ptr<const MappedFile>, std::less<>> fileBytes_;
     std::map<std::string, std::unique_ptr<OpenFont>, std::less<>> openFonts_;
     std::map<std::string, std::unique_ptr<FontFace>, std::less<>> faces_;
     std::set<std::string, std::less<>> reported_;

@@ -11,8 +11,9 @@ namespace {
 constexpr int Border = 1;
 }
 
-GlyphAtlas::GlyphAtlas(int size)
-    : size_(std::max(size, 64))
+GlyphAtlas::GlyphAtlas(int largestSize, int startSize)
+    : largestSize_(std::max(largestSize, 64))
+    , size_(std::clamp(startSize, 64, largestSize_))
     , picture_(std::make_shared<Picture>(size_, size_))
 {
     // Transparent white, so that linear filtering at a glyph's edge blends towards white and
@@ -20,8 +21,12 @@ GlyphAtlas::GlyphAtlas(int size)
     picture_->fill({ 255, 255, 255, 0 });
 }
 
-void GlyphAtlas::clear()
+void GlyphAtlas::restart(int size)
 {
+    if (size != size_) {
+        size_ = size;
+        picture_ = std::make_shared<Picture>(size_, size_);
+    }
     picture_->fill({ 255, 255, 255, 0 });
     shelfY_ = 0;
     shelfHeight_ = 0;
@@ -30,6 +35,11 @@ void GlyphAtlas::clear()
     ++generation_;
     writes_.clear();
     oldestKnown_ = version_;
+}
+
+void GlyphAtlas::clear()
+{
+    restart(size_);
 }
 
 std::optional<PixelRect> GlyphAtlas::changedSince(std::uint64_t version) const
@@ -54,16 +64,30 @@ std::optional<PixelRect> GlyphAtlas::allocate(int width, int height)
 {
     int w = width + 2 * Border;
     int h = height + 2 * Border;
-    if (width <= 0 || height <= 0 || w > size_ || h > size_)
+    if (width <= 0 || height <= 0 || w > largestSize_ || h > largestSize_)
         return std::nullopt;
+    if (w > size_ || h > size_) {
+        // A glyph larger than the picture now: a picture large enough for it.
+        int size = size_;
+        while (size < w || size < h)
+            size = std::min(size * 2, largestSize_);
+        spdlog::info("glyph atlas: a {}x{} glyph needs more than {}x{}; growing to {}x{}", width, height, size_, size_, size, size);
+        restart(size);
+    }
     if (cursorX_ + w > size_) {
         shelfY_ += shelfHeight_;
         shelfHeight_ = 0;
         cursorX_ = 0;
     }
     if (shelfY_ + h > size_) {
-        spdlog::info("glyph atlas: {}x{} is full; starting it again", size_, size_);
-        clear();
+        if (size_ < largestSize_) {
+            int size = std::min(size_ * 2, largestSize_);
+            spdlog::info("glyph atlas: {}x{} is full; growing to {}x{}", size_, size_, size, size);
+            restart(size);
+        } else {
+            spdlog::info("glyph atlas: {}x{} is full; starting it again", size_, size_);
+            clear();
+        }
     }
     PixelRect rect { cursorX_ + Border, shelfY_ + Border, width, height };
     cursorX_ += w;

@@ -15,30 +15,42 @@ namespace engine {
 // that every text samples the same texture and takes its colour from its vertices.
 //
 // Glyphs are packed in shelves (rows as tall as their tallest glyph). The version changes with
-// every glyph written, so the renderer knows when to upload the picture again. When the
-// picture is full it is cleared and the generation changes: every text then lays itself out
-// again and asks for its glyphs anew.
+// every glyph written, so the renderer knows when to upload the picture again. The picture
+// starts small and, when it is full, is made again twice as large (up to its largest size);
+// a full atlas at its largest size is cleared. Either way the generation changes: every text
+// then lays itself out again and asks for its glyphs anew, and picture() is a new picture.
 class GlyphAtlas : public PictureUpdates {
 public:
-    explicit GlyphAtlas(int size = 2048);
+    static constexpr int DefaultLargestSize = 2048;
+    static constexpr int DefaultStartSize = 1024;
+
+    // Square pictures, from `startSize` (at most `largestSize`) to `largestSize` pixels a side.
+    explicit GlyphAtlas(int largestSize = DefaultLargestSize, int startSize = DefaultStartSize);
 
     // Room for a glyph of that many pixels (one pixel of transparent border is kept around
-    // each), or none when it is larger than the whole picture. A full atlas is cleared first.
+    // each), or none when it is larger than the largest picture. A full atlas grows or is
+    // cleared first.
     std::optional<PixelRect> allocate(int width, int height);
     // Copies the coverage (0..255 per pixel, rows from the top) into the rectangle.
     void write(const PixelRect& rect, const std::uint8_t* coverage, int pitch);
 
     PicturePtr picture() const { return picture_; }
+    // The picture's side now.
     int size() const { return size_; }
+    int largestSize() const { return largestSize_; }
     std::uint64_t version() const { return version_; }
     std::uint64_t generation() const { return generation_; }
 
-    // Clears every glyph (the generation changes).
+    // Clears every glyph (the generation changes); the picture keeps its size.
     void clear();
 
     std::optional<PixelRect> changedSince(std::uint64_t version) const override;
 
 private:
+    // Starts again empty on a picture of `size` pixels a side.
+    void restart(int size);
+
+    int largestSize_;
     int size_;
     std::shared_ptr<Picture> picture_;
     int shelfY_ = 0;

@@ -148,6 +148,15 @@ float Text::preferredHeight()
     return *preferredHeight_;
 }
 
+void Text::prepareGlyphs(std::u32string_view characters)
+{
+    FontFace* face = FontLibrary::instance().face(family_, style_, shownFontSize());
+    if (!face)
+        return;
+    for (char32_t c : characters)
+        face->bitmap(c);
+}
+
 MeshTexture Text::texture() const
 {
     GlyphAtlas& atlas = FontLibrary::instance().atlas();
@@ -163,13 +172,13 @@ void Text::populateMesh(Mesh& mesh)
 {
     const TextLayoutResult& laid = layout();
     GlyphAtlas& atlas = FontLibrary::instance().atlas();
-    float inverse = 1.0f / static_cast<float>(atlas.size());
     Color base = color();
-    // When the atlas fills up and starts again while this text asks for its glyphs, the
-    // glyphs placed so far point into the old picture: start over, once.
+    // When the atlas fills up and grows or starts again while this text asks for its glyphs,
+    // the glyphs placed so far point into the old picture: start over, once.
     for (int attempt = 0; attempt < 2; ++attempt) {
         mesh.clear();
         std::uint64_t generation = atlas.generation();
+        float inverse = 1.0f / static_cast<float>(atlas.size());
         for (const auto& g : laid.glyphs) {
             const GlyphBitmap* bitmap = g.face->bitmap(g.codepoint);
             if (atlas.generation() != generation)

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -49,6 +50,10 @@ public:
     int bestFitMaxSize() const { return maxSize_; }
 
     // The layout as drawn (laid out first when needed).
+    // Writes these characters in the text's font (at the size it is shown) into the glyph
+    // atlas now, ahead of the text showing them: a glyph written later changes the atlas while
+    // the last frame may still be drawing from it, and a GL then waits for that frame.
+    void prepareGlyphs(std::u32string_view characters);
     const TextLayoutResult& layout();
     // The size the text is drawn at (the best fit's choice, or the font size).
     int shownFontSize() { return layout().fontSize; }

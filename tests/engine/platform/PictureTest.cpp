@@ -97,5 +97,75 @@ TEST(Picture, BytesThatAreNoPictureGiveAnError)
     EXPECT_FALSE(error.empty());
 }
 
+// A picture drawn in code, as a generator draws it: the same pixels each time.
+PicturePtr gradient(int width, int height)
+{
+    auto p = std::make_shared<Picture>(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            p->setPixel(x, y, { static_cast<std::uint8_t>(x * 10), static_cast<std::uint8_t>(y * 20), 7, 255 });
+    return p;
+}
+
+TEST(Picture, DroppedPixelsAreMadeAgainFromTheSourceWhenRead)
+{
+    auto runs = std::make_shared<int>(0);
+    PicturePtr picture = gradient(5, 3);
+    const std::vector<std::uint8_t> drawn = picture->pixels();
+    ASSERT_TRUE(Picture::adoptSource(picture, [runs] {
+        ++*runs;
+        return gradient(5, 3);
+    }));
+    picture->dropPixels();
+    EXPECT_FALSE(picture->pixelsResident());
+    EXPECT_EQ(picture->width(), 5) << "the size stays while the pixels are away";
+    EXPECT_EQ(picture->pixel(4, 2), (Picture::Pixel { 40, 40, 7, 255 }));
+    EXPECT_TRUE(picture->pixelsResident());
+    EXPECT_EQ(picture->pixels(), drawn);
+    EXPECT_EQ(*runs, 1) << "made again once, then read from memory";
+
+    picture->dropPixels();
+    EXPECT_EQ(picture->pixels(), drawn) << "a whole read restores them as well";
+    EXPECT_EQ(*runs, 2);
+}
+
+TEST(Picture, OnlyAPictureWithASourceAndOneHolderDropsItsPixels)
+{
+    PicturePtr plain = gradient(2, 2);
+    plain->dropPixels();
+    EXPECT_TRUE(plain->pixelsResident()) << "nothing could make them again";
+
+    PicturePtr shared = gradient(2, 2);
+    PicturePtr other = shared;
+    EXPECT_FALSE(Picture::adoptSource(shared, [] { return gradient(2, 2); })) << "another holder may rely on the pixels";
+    shared->dropPixels();
+    EXPECT_TRUE(shared->pixelsResident());
+
+    auto written = std::make_shared<Picture>(2, 2);
+    PicturePtr view = written;
+    written.reset();
+    ASSERT_TRUE(Picture::adoptSource(view, [] { return gradient(2, 2); }));
+    written = std::const_pointer_cast<Picture>(view); // the maker of a picture may still write to it
+    written->setPixel(1, 1, { 9, 9, 9, 9 });
+    EXPECT_FALSE(written->hasSource()) << "a write makes the pixels the picture's own";
+    written->dropPixels();
+    EXPECT_EQ(written->pixel(1, 1), (Picture::Pixel { 9, 9, 9, 9 }));
+}
+
+TEST(Picture, ASourceThatFailsLeavesATransparentPictureOfItsSize)
+{
+    struct Case {
+        const char* name;
+        Picture::Source source;
+    };
+    for (const Case& c : { Case { "no picture", [] { return PicturePtr {}; } }, Case { "another size", [] { return gradient(3, 3); } } }) {
+        PicturePtr picture = gradient(4, 2);
+        ASSERT_TRUE(Picture::adoptSource(picture, c.source)) << c.name;
+        picture->dropPixels();
+        EXPECT_EQ(picture->pixels().size(), 4u * 2u * 4u) << c.name;
+        EXPECT_EQ(picture->pixel(3, 1), (Picture::Pixel { 0, 0, 0, 0 })) << c.name;
+    }
+}
+
 } // namespace
 } // namespace engine

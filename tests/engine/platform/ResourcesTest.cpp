@@ -127,5 +127,60 @@ TEST(ResourcesPaths, Normalize)
     EXPECT_FALSE(Resources::normalizePath("///"));
 }
 
+TEST_F(ResourcesTest, PicturesComeWithTheWayToMakeThemAgain)
+{
+    Resources resources(dir.path());
+    int runs = 0;
+    resources.registerPicture("Table/Felt", [&] {
+        ++runs;
+        return solid(3, 2, 42);
+    });
+    PicturePtr kept = solid(2, 2, 5);
+    resources.registerPicture("Table/Kept", [kept] { return kept; });
+    resources.registerFolder("Cards", [] { return std::vector<Resources::NamedPicture> { { "S9", solid(4, 6, 9) } }; });
+
+    struct Case {
+        const char* path;
+        std::uint8_t tag;
+    };
+    for (const Case& c : { Case { "Avatar/10", 10 }, Case { "Table/Felt", 42 }, Case { "Cards/S9", 9 } }) {
+        PicturePtr picture = resources.picture(c.path);
+        ASSERT_TRUE(picture) << c.path;
+        EXPECT_TRUE(picture->hasSource()) << c.path;
+        picture->dropPixels();
+        ASSERT_FALSE(picture->pixelsResident()) << c.path;
+        EXPECT_EQ(picture->pixel(picture->width() - 1, picture->height() - 1), (Picture::Pixel { c.tag, c.tag, c.tag, 255 })) << c.path;
+        EXPECT_EQ(resources.picture(c.path), picture) << "still the cached picture: " << c.path;
+    }
+    EXPECT_EQ(runs, 2) << "the generator ran for the first use and once more for the dropped pixels";
+
+    PicturePtr shared = resources.picture("Table/Kept");
+    EXPECT_FALSE(shared->hasSource()) << "a picture the generator keeps a hold of keeps its pixels";
+}
+
+TEST_F(ResourcesTest, PicturesMadeSinceTheLastFrameGiveBackTheirPixels)
+{
+    Resources resources(dir.path());
+    int runs = 0;
+    resources.registerPicture("Table/Glow", [&] {
+        ++runs;
+        return solid(3, 3, 77);
+    });
+    auto downloaded = std::make_shared<Picture>(1, 1);
+    resources.registerPicture("Table/Downloaded", [downloaded] { return downloaded; });
+    PicturePtr glow = resources.picture("Table/Glow");
+    PicturePtr file = resources.picture("Avatar/1");
+    PicturePtr kept = resources.picture("Table/Downloaded");
+    resources.releaseMadePixels();
+    EXPECT_FALSE(glow->pixelsResident());
+    EXPECT_FALSE(file->pixelsResident());
+    EXPECT_TRUE(kept->pixelsResident()) << "a picture without a source keeps its pixels";
+
+    EXPECT_EQ(glow->pixel(1, 1)[0], 77) << "drawn again when first needed";
+    EXPECT_EQ(runs, 2);
+    resources.releaseMadePixels();
+    EXPECT_TRUE(glow->pixelsResident()) << "only pictures made since the last call are released";
+}
+
 } // namespace
 } // namespace engine

@@ -238,25 +238,26 @@ TEST_F(SceneRendererTest, APreparedScreenLeavesItsFirstFrameNothingToWriteOrUplo
     auto picture = quarters(64);
     auto build = [&](Node& parent) {
         addImage(parent, "Avatar", { -300, 0 }, { 200, 200 }, Color::white()).setPicture(picture);
-        return &addText(parent, "Chips", { 200, 0 }, { 900, 120 }, "Chips", 67);
+        addText(parent, "Caption", { 200, 200 }, { 900, 120 }, "Chips", 67);
+        return &addText(parent, "Chips", { 200, 0 }, { 900, 120 }, "", 67);
     };
     Node ahead("Ahead"); // in no scene: its graphics are not live
     ahead.setSize(Canvas::referenceSize());
-    build(ahead);
+    build(ahead)->prepareGlyphs(U"0123456789,");
     SceneRenderer& renderer = *target.sceneRenderer();
-    renderer.prepare(ahead, U"0123456789,");
+    renderer.prepare(ahead);
     GlyphAtlas& atlas = FontLibrary::instance().atlas();
     const std::uint64_t written = atlas.version();
     const std::size_t textures = renderer.textures().size();
 
     Text* chips = build(scene.root());
-    chips->setText("Chips 1,024,000");
+    chips->setText("1,024,000");
     target.render(scene.root());
     EXPECT_EQ(atlas.version(), written) << "the filled-in digits were written ahead";
     EXPECT_EQ(renderer.textures().size(), textures) << "the picture's texture was made ahead";
     EXPECT_GT(differingPixels(Picture(1170, 540), target.snapshot()), 1000) << "and the screen is drawn";
 
-    chips->setText("Chips QX");
+    chips->setText("QX");
     target.render(scene.root());
     EXPECT_NE(atlas.version(), written) << "characters not written ahead are written when shown";
 }
@@ -557,4 +558,48 @@ TEST_F(SceneRendererTest, CutPictureMatchesThePictureDrawnWhole)
                 worst = std::max(worst, std::abs(int(a[k]) - int(b[k])));
         }
     EXPECT_LE(worst, 3);
+}
+
+// The atlas starts small: when glyphs fill it, it grows, and every text lays itself out again
+// on the larger picture, those drawn before as well as the one that filled it.
+TEST_F(SceneRendererTest, TextsStillShowAfterTheAtlasGrows)
+{
+    GlyphAtlas& atlas = FontLibrary::instance().atlas();
+    ASSERT_LT(atlas.size(), atlas.largestSize()) << "a fresh process starts with the small atlas";
+    const int startSize = atlas.size();
+    addText(scene.root(), "Title", { 0, 450 }, { 1200, 80 }, "Player 7 Banker 9", 40);
+    target.render(scene.root());
+    Picture before = target.snapshot();
+    // The title's band of rows on the output, and what shows there.
+    auto inTitleBand = [](int y) { return y < 90; };
+    int titlePixels = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (inTitleBand(y) && before.pixel(x, y)[0] > 100)
+                ++titlePixels;
+    ASSERT_GT(titlePixels, 300) << "the title is drawn";
+
+    // Large glyphs, many of them different, more than the small atlas holds.
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (std::size_t i = 0; i < letters.size(); i += 6)
+        addText(scene.root(), "Big" + std::to_string(i), { -900.0f + static_cast<float>(i) * 50.0f, -300 }, { 2000, 300 },
+            letters.substr(i, 6), 240);
+    target.render(scene.root());
+    EXPECT_GT(atlas.size(), startSize) << "the atlas grew";
+    Picture after = target.snapshot();
+    int changed = 0, lower = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) {
+            auto a = after.pixel(x, y);
+            if (inTitleBand(y)) {
+                auto b = before.pixel(x, y);
+                if (std::abs(a[0] - b[0]) > 8)
+                    ++changed;
+            } else if (a[0] > 100) {
+                ++lower;
+            }
+        }
+    ASSERT_TRUE(target.savePng(outputPath("atlas-grown")));
+    EXPECT_LT(changed, titlePixels / 20) << "the title drawn before shows as it did, from the new atlas";
+    EXPECT_GT(lower, 20000) << "the large glyphs show";
 }

@@ -45,3 +45,47 @@ TEST(GlyphAtlas, AFullAtlasStartsAgain)
     EXPECT_FALSE(atlas.changedSince(before)) << "a renderer that saw the old atlas must send all of it";
     EXPECT_FALSE(atlas.allocate(80, 10)) << "a glyph larger than the atlas has no room";
 }
+
+TEST(GlyphAtlas, AFullAtlasGrowsToItsLargestSizeBeforeItStartsAgain)
+{
+    GlyphAtlas atlas(128, 64);
+    EXPECT_EQ(atlas.size(), 64);
+    EXPECT_EQ(atlas.picture()->width(), 64);
+    PicturePtr small = atlas.picture();
+    std::uint64_t generation = atlas.generation();
+    std::uint64_t before = atlas.version();
+    int placed = 0;
+    while (atlas.generation() == generation && placed < 100) {
+        ASSERT_TRUE(atlas.allocate(20, 20));
+        ++placed;
+    }
+    EXPECT_EQ(placed, 5) << "the fifth glyph did not fit in 64";
+    EXPECT_EQ(atlas.size(), 128) << "grown, not cleared";
+    EXPECT_EQ(atlas.picture()->width(), 128);
+    EXPECT_NE(atlas.picture(), small) << "a new picture, so the renderer makes a new texture";
+    EXPECT_FALSE(atlas.changedSince(before)) << "a renderer that saw the small atlas must send all of the large one";
+    EXPECT_EQ(atlas.picture()->pixel(100, 100), (Picture::Pixel { 255, 255, 255, 0 })) << "the new picture is transparent white";
+
+    // The fifth glyph went to the top of the new picture; 25 of 22 units fit in 128.
+    generation = atlas.generation();
+    placed = 1;
+    while (atlas.generation() == generation && placed < 100) {
+        ASSERT_TRUE(atlas.allocate(20, 20));
+        ++placed;
+    }
+    EXPECT_EQ(placed, 26);
+    EXPECT_EQ(atlas.size(), 128) << "at its largest a full atlas starts again at the same size";
+}
+
+TEST(GlyphAtlas, AGlyphLargerThanThePictureGrowsIt)
+{
+    GlyphAtlas atlas(512, 64);
+    std::uint64_t generation = atlas.generation();
+    auto rect = atlas.allocate(200, 10);
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(atlas.size(), 256) << "the first size that holds it";
+    EXPECT_NE(atlas.generation(), generation);
+    EXPECT_LE(rect->x + rect->width, atlas.size());
+    EXPECT_FALSE(atlas.allocate(600, 10)) << "larger than the largest picture: no room";
+    EXPECT_EQ(atlas.size(), 256);
+}
