@@ -84,13 +84,7 @@ public:
         loop_->step(std::min(dt, 0.25));
     }
 
-    void pace() const
-    {
-        auto budget = std::chrono::duration<double>(1.0 / 60.0);
-        auto spent = Clock::now() - frameStart_;
-        if (spent < budget)
-            std::this_thread::sleep_for(budget - spent);
-    }
+    void pace() { loop_->waitForNextFrame(frameStart_); }
 
     void frame()
     {

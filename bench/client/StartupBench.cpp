@@ -142,6 +142,7 @@ int startChild(long long origin)
     punto::BackgroundStart background(std::filesystem::path {});
     std::unique_ptr<punto::EmbeddedServers> servers;
     bench::PuntoClient client([&] {
+        background.waitForPictures();
         servers = background.servers();
         print("servers-started", (nowNanoseconds() - origin) / 1e9);
         return servers->addresses();

@@ -77,6 +77,7 @@ int main(int argc, char** argv)
             window = engine::Window::open({}, &reason);
     }
 
+    background.waitForPictures();
     std::unique_ptr<punto::EmbeddedServers> embedded;
     if (background.startsServers()) {
         try {

@@ -59,4 +59,12 @@ SplashLayoutRefs buildSplash(engine::Node& screen)
     return refs;
 }
 
+void paintSplashArt()
+{
+    engine::Resources& pictures = engine::Resources::instance();
+    ShowcaseArt::registerWith(pictures);
+    pictures.picture(ShowcaseArt::Felt);
+    pictures.picture(ShowcaseArt::CardBack);
+}
+
 } // namespace punto::layout

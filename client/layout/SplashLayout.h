@@ -17,6 +17,10 @@ struct SplashLayoutRefs {
 };
 
 SplashLayoutRefs buildSplash(engine::Node& screen);
+// Paints the splash's pictures into the picture store ahead of buildSplash. A start runs it on a
+// thread of its own while the window opens, and waits for it before anything else uses the
+// store.
+void paintSplashArt();
 
 struct SplashPlaces {
     static constexpr float TitleY = 330;

@@ -134,6 +134,8 @@ void RealtimeManager::onCreate()
     Instance = this;
     hookedScene_ = &scene();
     dispatchHook_ = hookedScene_->addFrameHook(engine::Scene::Phase::Early, [this] { dispatchService(); });
+    // What the connection queues starts the next frame early instead of waiting for its tick.
+    service_->setWakeUp([queue = &hookedScene_->mainThread()] { queue->wake(); });
     device().setScreenSleep(engine::ScreenSleep::NeverSleep);
 }
 

@@ -8,8 +8,29 @@ namespace engine {
 
 void MainThreadQueue::post(Task task)
 {
-    std::lock_guard lock(mutex_);
-    pending_.push_back(std::move(task));
+    {
+        std::lock_guard lock(mutex_);
+        pending_.push_back(std::move(task));
+        signalled_ = true;
+    }
+    signal_.notify_one();
+}
+
+void MainThreadQueue::wake()
+{
+    {
+        std::lock_guard lock(mutex_);
+        signalled_ = true;
+    }
+    signal_.notify_one();
+}
+
+bool MainThreadQueue::waitUntil(std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock lock(mutex_);
+    bool woken = signal_.wait_until(lock, deadline, [this] { return signalled_; });
+    signalled_ = false;
+    return woken;
 }
 
 std::size_t MainThreadQueue::drain()

@@ -109,13 +109,20 @@ void FrameLoop::run()
         double dt = std::chrono::duration<double>(frameStart - last).count();
         last = frameStart;
         step(std::min(dt, 0.25));
-        if (maxFramesPerSecond > 0) {
-            auto budget = std::chrono::duration<double>(1.0 / maxFramesPerSecond);
-            auto spent = Clock::now() - frameStart;
-            if (spent < budget)
-                std::this_thread::sleep_for(budget - spent);
-        }
+        waitForNextFrame(frameStart);
     }
+}
+
+void FrameLoop::waitForNextFrame(std::chrono::steady_clock::time_point frameStart)
+{
+    using Clock = std::chrono::steady_clock;
+    if (maxFramesPerSecond <= 0)
+        return;
+    auto end = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / maxFramesPerSecond));
+    auto earliest = frameStart
+        + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / MaxWokenFramesPerSecond));
+    if (scene_.mainThread().waitUntil(end) && Clock::now() < earliest)
+        std::this_thread::sleep_until(std::min(earliest, end));
 }
 
 } // namespace engine

@@ -74,16 +74,17 @@ bool RealtimeClient::connect(const ClientSettings& settings)
     connection_.reset();
     std::uint64_t generation = ++generation_;
     WebSocketConnection::Handlers handlers;
-    handlers.onOpen = [this, generation] { queue_.push([this, generation] { onTransportOpen(generation); }); };
-    handlers.onMessage = [this, generation](std::string text) {
-        queue_.push([this, generation, text = std::move(text)]() mutable {
-            onTransportMessage(generation, std::move(text));
-        });
+    auto queue = [this](std::function<void()> callback) {
+        queue_.push(std::move(callback));
+        if (wakeUp_)
+            wakeUp_();
     };
-    handlers.onClose = [this, generation](TransportClose close) {
-        queue_.push([this, generation, close = std::move(close)]() mutable {
-            onTransportClose(generation, std::move(close));
-        });
+    handlers.onOpen = [queue, this, generation] { queue([this, generation] { onTransportOpen(generation); }); };
+    handlers.onMessage = [queue, this, generation](std::string text) {
+        queue([this, generation, text = std::move(text)]() mutable { onTransportMessage(generation, std::move(text)); });
+    };
+    handlers.onClose = [queue, this, generation](TransportClose close) {
+        queue([this, generation, close = std::move(close)]() mutable { onTransportClose(generation, std::move(close)); });
     };
     connection_ = WebSocketConnection::create(std::move(handlers));
     state_ = ConnectionState::Connecting;

@@ -148,6 +148,9 @@ public:
 
     // Runs the queued callbacks; returns how many messages and notices it handled.
     int dispatch();
+    // Called on the connection's own thread each time it queues work for dispatch(), e.g. to
+    // wake a frame loop that waits between frames. Set it before connect().
+    void setWakeUp(std::function<void()> wakeUp) { wakeUp_ = std::move(wakeUp); }
 
     // Connection.
     bool connect(const ClientSettings& settings);
@@ -196,6 +199,7 @@ private:
     void enterRoom(const protocol::JoinedRoom& joined);
 
     CallbackQueue queue_;
+    std::function<void()> wakeUp_;
     std::unique_ptr<WebSocketConnection> connection_;
     std::uint64_t generation_ = 0;
     std::optional<ClientSettings> settings_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -58,4 +59,30 @@ TEST(MainThreadQueue, RunsPostsFromOtherThreadsInOrderAndDefersRePosts)
         EXPECT_EQ(seen[static_cast<std::size_t>(i)], i);
     EXPECT_EQ(queue.drain(), 1u);
     EXPECT_EQ(seen.back(), -1);
+}
+
+TEST(MainThreadQueue, AWaitEndsAtAPostOrAWakeFromAnotherThreadOrElseAtItsDeadline)
+{
+    using Clock = std::chrono::steady_clock;
+    MainThreadQueue queue;
+    // Far deadlines: the wait must end on the signal, long before them.
+    const auto far = [] { return Clock::now() + std::chrono::seconds(30); };
+    for (bool post : { true, false }) {
+        std::thread worker([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (post)
+                queue.post([] {});
+            else
+                queue.wake();
+        });
+        auto start = Clock::now();
+        EXPECT_TRUE(queue.waitUntil(far())) << (post ? "post" : "wake");
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+        worker.join();
+    }
+    EXPECT_EQ(queue.drain(), 1u);
+    // A signal counts once; with none the wait ends at its deadline.
+    queue.wake();
+    EXPECT_TRUE(queue.waitUntil(Clock::now()));
+    EXPECT_FALSE(queue.waitUntil(Clock::now() + std::chrono::milliseconds(20)));
 }
