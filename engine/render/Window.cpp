@@ -1,5 +1,7 @@
 #include "engine/render/Window.h"
 
+#include "engine/render/FrameFence.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
@@ -34,16 +36,23 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     if (!w->renderer_)
         return fail(std::string("cannot make a renderer: ") + SDL_GetError());
     w->scene_ = std::make_unique<SceneRenderer>(w->renderer_);
+    w->fence_ = std::make_unique<FrameFence>(w->renderer_);
     return w;
 }
 
 Window::~Window()
 {
+    fence_.reset();
     scene_.reset();
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
     if (window_)
         SDL_DestroyWindow(window_);
+}
+
+bool Window::pacesFrames() const
+{
+    return fence_->active();
 }
 
 CanvasViewport Window::viewport() const
@@ -64,7 +73,14 @@ float Window::pixelsPerWindowUnit() const
 void Window::render(Node& root, Color background)
 {
     scene_->render(root, viewport(), background);
+    present();
+}
+
+void Window::present()
+{
+    fence_->waitForLastFrame();
     SDL_RenderPresent(renderer_);
+    fence_->markShownFrame();
 }
 
 void Window::prepare(Node& tree)
@@ -92,7 +108,7 @@ bool Window::screenshot(Node& root, const std::filesystem::path& path, Color bac
     }
     if (surface)
         SDL_FreeSurface(surface);
-    SDL_RenderPresent(renderer_);
+    present();
     return ok;
 }
 

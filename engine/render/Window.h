@@ -14,6 +14,7 @@ struct SDL_Renderer;
 
 namespace engine {
 
+class FrameFence;
 class Node;
 
 enum class WindowResize { Resizable, Fixed };
@@ -43,16 +44,18 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     SceneRenderer& sceneRenderer() { return *scene_; }
+    // Whether frames are paced by a GL fence (see FrameFence).
+    bool pacesFrames() const;
 
     // The canvas placed in the renderer's current output size.
     CanvasViewport viewport() const;
     // Output pixels per window coordinate (above 1 on high-density screens).
     float pixelsPerWindowUnit() const;
 
-    // Draws the tree and shows it.
     // Uploads what drawing the tree will take (see SceneRenderer::prepare), so that its first
     // shown frame is quick.
     void prepare(Node& tree);
+    // Draws the tree and shows it, once the frame shown before has been drawn (see FrameFence).
     void render(Node& root, Color background = Color::black());
     // Draws the tree, writes the picture to a PNG file, and shows it.
     bool screenshot(Node& root, const std::filesystem::path& path, Color background = Color::black(),
@@ -60,11 +63,13 @@ public:
 
 private:
     Window() = default;
+    void present();
 
     std::unique_ptr<SdlRuntime> sdl_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<FrameFence> fence_;
 };
 
 } // namespace engine

@@ -155,3 +155,24 @@ TEST_F(WindowedScreen, EscapeIsTheBackKeyAndClosingTheWindowStopsTheLoop)
     EXPECT_EQ(quitRequests, 1);
     EXPECT_EQ(lobby.frames, 3) << "the loop stops at the frame after the close";
 }
+
+TEST_F(WindowedScreen, AGlWindowWaitsForEachFrameBeforeTheNextAndShowsTheLast)
+{
+    SDL_RendererInfo info {};
+    ASSERT_EQ(SDL_GetRendererInfo(window->sdlRenderer(), &info), 0);
+    if (std::strcmp(info.name, "opengl") == 0)
+        EXPECT_TRUE(window->pacesFrames()) << "a desktop GL has fences";
+    else
+        EXPECT_FALSE(window->pacesFrames()) << info.name;
+
+    for (int i = 0; i < 12; ++i)
+        window->render(scene.root(), i % 2 ? Color { 1, 0, 0, 1 } : Color { 0, 0, 1, 1 });
+    window->render(scene.root(), Color { 0, 1, 0, 1 });
+    auto shot = std::filesystem::path(PUNTO_BINARY_DIR) / "test-output" / "render" / "window-paced.png";
+    std::string error;
+    ASSERT_TRUE(window->screenshot(scene.root(), shot, Color { 0, 1, 0, 1 }, &error)) << error;
+    auto picture = loadPictureFile(shot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixel(600, 300)[1], 255);
+    EXPECT_EQ(picture->pixel(600, 300)[0], 0);
+}
