@@ -28,9 +28,8 @@ void GlyphAtlas::restart(int size)
         picture_ = std::make_shared<Picture>(size_, size_);
     }
     picture_->fill({ 255, 255, 255, 0 });
-    shelfY_ = 0;
-    shelfHeight_ = 0;
-    cursorX_ = 0;
+    shelves_.clear();
+    nextShelfY_ = 0;
     ++version_;
     ++generation_;
     writes_.clear();
@@ -60,6 +59,29 @@ std::optional<PixelRect> GlyphAtlas::changedSince(std::uint64_t version) const
     return PixelRect { x0, y0, x1 - x0, y1 - y0 };
 }
 
+GlyphAtlas::Shelf* GlyphAtlas::shelfFor(int w, int h)
+{
+    // The shelf that wastes the least height, among those not much taller than the glyph: a
+    // shelf of capitals takes no commas. A new shelf is opened at the glyph's height.
+    const int tallest = h + std::max(2, h / 4);
+    Shelf* best = nullptr;
+    for (Shelf& shelf : shelves_)
+        if (shelf.height >= h && shelf.height <= tallest && shelf.used + w <= size_ && (!best || shelf.height < best->height))
+            best = &shelf;
+    if (best)
+        return best;
+    if (nextShelfY_ + h <= size_) {
+        shelves_.push_back(Shelf { nextShelfY_, h, 0 });
+        nextShelfY_ += h;
+        return &shelves_.back();
+    }
+    // No room for a new shelf: any shelf tall enough will do.
+    for (Shelf& shelf : shelves_)
+        if (shelf.height >= h && shelf.used + w <= size_ && (!best || shelf.height < best->height))
+            best = &shelf;
+    return best;
+}
+
 std::optional<PixelRect> GlyphAtlas::allocate(int width, int height)
 {
     int w = width + 2 * Border;
@@ -74,12 +96,8 @@ std::optional<PixelRect> GlyphAtlas::allocate(int width, int height)
         spdlog::info("glyph atlas: a {}x{} glyph needs more than {}x{}; growing to {}x{}", width, height, size_, size_, size, size);
         restart(size);
     }
-    if (cursorX_ + w > size_) {
-        shelfY_ += shelfHeight_;
-        shelfHeight_ = 0;
-        cursorX_ = 0;
-    }
-    if (shelfY_ + h > size_) {
+    Shelf* shelf = shelfFor(w, h);
+    if (!shelf) {
         if (size_ < largestSize_) {
             int size = std::min(size_ * 2, largestSize_);
             spdlog::info("glyph atlas: {}x{} is full; growing to {}x{}", size_, size_, size, size);
@@ -88,10 +106,10 @@ std::optional<PixelRect> GlyphAtlas::allocate(int width, int height)
             spdlog::info("glyph atlas: {}x{} is full; starting it again", size_, size_);
             clear();
         }
+        shelf = shelfFor(w, h);
     }
-    PixelRect rect { cursorX_ + Border, shelfY_ + Border, width, height };
-    cursorX_ += w;
-    shelfHeight_ = std::max(shelfHeight_, h);
+    PixelRect rect { shelf->used + Border, shelf->y + Border, width, height };
+    shelf->used += w;
     return rect;
 }
 

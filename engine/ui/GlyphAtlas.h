@@ -14,7 +14,9 @@ namespace engine {
 // One picture that holds rendered glyphs side by side, white with their coverage in alpha, so
 // that every text samples the same texture and takes its colour from its vertices.
 //
-// Glyphs are packed in shelves (rows as tall as their tallest glyph). The version changes with
+// Glyphs are packed in shelves, rows each as tall as the glyph that opened it; a glyph goes to
+// the shelf that wastes the least height, so the capitals of one size, its small letters and
+// its commas each fill rows of their own. The version changes with
 // every glyph written, so the renderer knows when to upload the picture again. The picture
 // starts small and, when it is full, is made again twice as large (up to its largest size);
 // a full atlas at its largest size is cleared. Either way the generation changes: every text
@@ -53,9 +55,16 @@ private:
     int largestSize_;
     int size_;
     std::shared_ptr<Picture> picture_;
-    int shelfY_ = 0;
-    int shelfHeight_ = 0;
-    int cursorX_ = 0;
+    struct Shelf {
+        int y;
+        int height;
+        int used; // pixels taken from its left
+    };
+    // The shelf where a glyph `w` by `h` (its border included) goes, or none when it is full.
+    Shelf* shelfFor(int w, int h);
+
+    std::vector<Shelf> shelves_;
+    int nextShelfY_ = 0;
     std::uint64_t version_ = 1;
     std::uint64_t generation_ = 1;
     // The glyphs written lately, with the version each made; older ones are forgotten.

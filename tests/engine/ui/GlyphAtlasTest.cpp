@@ -89,3 +89,32 @@ TEST(GlyphAtlas, AGlyphLargerThanThePictureGrowsIt)
     EXPECT_FALSE(atlas.allocate(600, 10)) << "larger than the largest picture: no room";
     EXPECT_EQ(atlas.size(), 256);
 }
+
+TEST(GlyphAtlas, ShortGlyphsShareShelvesOfTheirOwnHeight)
+{
+    // A capital and four small letters, over and over: on one shelf at a time the small ones
+    // would sit on shelves as tall as the capitals, and 8 such runs fill 128 pixels.
+    GlyphAtlas atlas(128);
+    const std::uint64_t generation = atlas.generation();
+    std::vector<PixelRect> placed;
+    for (int run = 0; run < 12; ++run) {
+        auto capital = atlas.allocate(30, 30);
+        ASSERT_TRUE(capital);
+        placed.push_back(*capital);
+        for (int i = 0; i < 4; ++i) {
+            auto small = atlas.allocate(6, 6);
+            ASSERT_TRUE(small);
+            placed.push_back(*small);
+        }
+    }
+    EXPECT_EQ(atlas.generation(), generation) << "12 runs fit without starting again";
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            const PixelRect& a = placed[i];
+            const PixelRect& b = placed[j];
+            const bool apart = a.x + a.width < b.x || b.x + b.width < a.x || a.y + a.height < b.y || b.y + b.height < a.y;
+            ASSERT_TRUE(apart) << "glyphs " << i << " and " << j << " overlap or touch";
+        }
+    for (const PixelRect& r : placed)
+        EXPECT_LE(std::max(r.x + r.width, r.y + r.height), 128);
+}
