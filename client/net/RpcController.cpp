@@ -410,7 +410,11 @@ void RpcController::dispatch(const RpcAnswer& answer)
     else if (rpc == Rpc::getuserdata)
         profileAnswer(OnProfileEventer, answer);
     else if (rpc == Rpc::updateuserprofile) {
-        profileAnswer(OnRegisterEventer, answer);
+        // A refused edit (a nickname against the rules, say) is the profile dialog's to show;
+        // as a sign-in answer it would log the player out. A player no longer signed in is
+        // logged out by the lobby's next poll of the user's data.
+        if (answer.envelope.Status)
+            profileAnswer(OnRegisterEventer, answer);
         profileAnswer(OnProfileUpdateEventer, answer);
     }
 }

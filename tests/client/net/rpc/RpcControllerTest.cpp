@@ -293,7 +293,7 @@ TEST_F(RpcControllerTest, aRefusedProfileAnswerCarriesNoProfileAndStoresNothing)
     EXPECT_EQ(storedUser(), "u-7");
 }
 
-TEST_F(RpcControllerTest, anUpdatedProfileReachesTheRegistrationEventThenTheProfileUpdateEvent)
+TEST_F(RpcControllerTest, anUpdatedProfileReachesTheRegistrationEventThenTheProfileUpdateEventAndARefusalOnlyTheLatter)
 {
     connect();
     accountService->answer("updateuserprofile",
@@ -312,6 +312,15 @@ TEST_F(RpcControllerTest, anUpdatedProfileReachesTheRegistrationEventThenTheProf
     ASSERT_TRUE(runUntil([&] { return order.size() >= 2; }));
     settle(5);
     EXPECT_THAT(order, ElementsAre("register:Neo", "update:Neo"));
+
+    // A refused edit goes to the profile dialog only: as a sign-in answer it would sign the
+    // player out.
+    order.clear();
+    accountService->answer("updateuserprofile", answerText("updateuserprofile", false, nullptr));
+    rpc->updateProfile(Json { { "NickName", "No" } });
+    ASSERT_TRUE(runUntil([&] { return !order.empty(); }));
+    settle(5);
+    EXPECT_THAT(order, ElementsAre("update:none"));
 }
 
 TEST_F(RpcControllerTest, rejoinsTheCurrentTableOnlyWhenTheAnswerNamesOne)

@@ -269,12 +269,14 @@ TEST_F(ProfileLiveTest, theChosenAvatarIsSentAtOnceAndThePickerNeverOffersTheEmp
     EXPECT_EQ(sent("updateuserprofile"), 2);
 }
 
-// A refusal is a failed sign-in to the lobby, which logs the user out and has the login screen
-// show the service's message; the profile dialog, closed with its lobby, does not show it again.
-TEST_F(ProfileLiveTest, aRefusedUpdateLogsOutAndShowsTheMessageOnce)
+// A refused update is shown by the profile dialog; the player stays signed in, in the lobby.
+TEST_F(ProfileLiveTest, aRefusedUpdateShowsTheMessageAndKeepsThePlayerInTheLobby)
 {
     LobbyView* lobby = lobbyOf("prof_eve");
     ASSERT_NE(lobby, nullptr);
+    const std::string userId = storedUser();
+    ASSERT_FALSE(userId.empty());
+    const std::string picture = App::profile.PicUrl.value_or("");
     ProfileDialog* profile = openProfile();
     ASSERT_NE(profile, nullptr);
     // A picture the service does not know, as an outdated client could offer.
@@ -282,14 +284,15 @@ TEST_F(ProfileLiveTest, aRefusedUpdateLogsOutAndShowsTheMessageOnce)
     ASSERT_TRUE(answer.has_value());
     EXPECT_FALSE(answer->Status);
     frames(30);
-    EXPECT_EQ(screen<LobbyView>(), nullptr);
-    EXPECT_NE(screen<LoginView>(), nullptr);
-    EXPECT_EQ(storedUser(), "");
-    EXPECT_TRUE(openDialogs<ProfileDialog>().empty());
+    EXPECT_EQ(screen<LobbyView>(), lobby);
+    EXPECT_EQ(screen<LoginView>(), nullptr);
+    EXPECT_EQ(storedUser(), userId);
+    EXPECT_EQ(App::profile.PicUrl.value_or(""), picture) << "the profile is the one the service keeps";
+    EXPECT_EQ(openDialogs<ProfileDialog>().size(), 1u);
     auto popups = openDialogs<MessagePopDialog>();
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups.front()->message->text(), answer->Message.value_or("<none>"));
-    EXPECT_EQ(capture->count("ProfileDialog: the update answer came after the dialog closed"), 1);
+    EXPECT_FALSE(popups.front()->message->text().empty());
 }
 
 TEST_F(ProfileLiveTest, logoutAsksFirstThenForgetsTheUserAndOpensTheLoginScreen)
