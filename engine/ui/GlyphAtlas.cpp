@@ -15,6 +15,7 @@ GlyphAtlas::GlyphAtlas(int largestSize, int startSize)
     : largestSize_(std::max(largestSize, 64))
     , size_(std::clamp(startSize, 64, largestSize_))
     , picture_(std::make_shared<Picture>(size_, size_))
+    , skyline_ { Segment { 0, 0, size_ } }
 {
     // Transparent white, so that linear filtering at a glyph's edge blends towards white and
     // not towards black.
@@ -28,8 +29,7 @@ void GlyphAtlas::restart(int size)
         picture_ = std::make_shared<Picture>(size_, size_);
     }
     picture_->fill({ 255, 255, 255, 0 });
-    shelves_.clear();
-    nextShelfY_ = 0;
+    skyline_.assign(1, Segment { 0, 0, size_ });
     ++version_;
     ++generation_;
     writes_.clear();
@@ -59,27 +59,71 @@ std::optional<PixelRect> GlyphAtlas::changedSince(std::uint64_t version) const
     return PixelRect { x0, y0, x1 - x0, y1 - y0 };
 }
 
-GlyphAtlas::Shelf* GlyphAtlas::shelfFor(int w, int h)
+std::optional<int> GlyphAtlas::skylineFit(std::size_t index, int w, int h) const
 {
-    // The shelf that wastes the least height, among those not much taller than the glyph: a
-    // shelf of capitals takes no commas. A new shelf is opened at the glyph's height.
-    const int tallest = h + std::max(2, h / 4);
-    Shelf* best = nullptr;
-    for (Shelf& shelf : shelves_)
-        if (shelf.height >= h && shelf.height <= tallest && shelf.used + w <= size_ && (!best || shelf.height < best->height))
-            best = &shelf;
-    if (best)
-        return best;
-    if (nextShelfY_ + h <= size_) {
-        shelves_.push_back(Shelf { nextShelfY_, h, 0 });
-        nextShelfY_ += h;
-        return &shelves_.back();
+    // The lowest the rectangle can sit with its left edge at this segment: on the highest of
+    // the segments it spans.
+    const int x = skyline_[index].x;
+    if (x + w > size_)
+        return std::nullopt;
+    int y = 0;
+    int left = w;
+    for (std::size_t i = index; left > 0; ++i) {
+        if (i == skyline_.size())
+            return std::nullopt;
+        y = std::max(y, skyline_[i].y);
+        if (y + h > size_)
+            return std::nullopt;
+        left -= skyline_[i].width;
     }
-    // No room for a new shelf: any shelf tall enough will do.
-    for (Shelf& shelf : shelves_)
-        if (shelf.height >= h && shelf.used + w <= size_ && (!best || shelf.height < best->height))
-            best = &shelf;
-    return best;
+    return y;
+}
+
+std::optional<PixelRect> GlyphAtlas::place(int w, int h)
+{
+    // Bottom-left on the skyline: the place whose top ends lowest, the narrower segment first.
+    std::size_t best = skyline_.size();
+    int bestY = 0, bestTop = size_ + 1, bestWidth = size_ + 1;
+    for (std::size_t i = 0; i < skyline_.size(); ++i) {
+        auto y = skylineFit(i, w, h);
+        if (!y)
+            continue;
+        const int top = *y + h;
+        if (top < bestTop || (top == bestTop && skyline_[i].width < bestWidth)) {
+            best = i;
+            bestY = *y;
+            bestTop = top;
+            bestWidth = skyline_[i].width;
+        }
+    }
+    if (best == skyline_.size())
+        return std::nullopt;
+
+    const int x = skyline_[best].x;
+    skyline_.insert(skyline_.begin() + static_cast<std::ptrdiff_t>(best), Segment { x, bestTop, w });
+    // The segments under the new one shrink or go.
+    for (std::size_t i = best + 1; i < skyline_.size();) {
+        Segment& segment = skyline_[i];
+        const int covered = x + w - segment.x;
+        if (covered <= 0)
+            break;
+        if (covered < segment.width) {
+            segment.x += covered;
+            segment.width -= covered;
+            break;
+        }
+        skyline_.erase(skyline_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    // Neighbours at the same height are one segment.
+    for (std::size_t i = 0; i + 1 < skyline_.size();) {
+        if (skyline_[i].y == skyline_[i + 1].y) {
+            skyline_[i].width += skyline_[i + 1].width;
+            skyline_.erase(skyline_.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        } else {
+            ++i;
+        }
+    }
+    return PixelRect { x, bestY, w, h };
 }
 
 std::optional<PixelRect> GlyphAtlas::allocate(int width, int height)
@@ -96,8 +140,8 @@ std::optional<PixelRect> GlyphAtlas::allocate(int width, int height)
         spdlog::info("glyph atlas: a {}x{} glyph needs more than {}x{}; growing to {}x{}", width, height, size_, size_, size, size);
         restart(size);
     }
-    Shelf* shelf = shelfFor(w, h);
-    if (!shelf) {
+    auto place = this->place(w, h);
+    if (!place) {
         if (size_ < largestSize_) {
             int size = std::min(size_ * 2, largestSize_);
             spdlog::info("glyph atlas: {}x{} is full; growing to {}x{}", size_, size_, size, size);
@@ -106,11 +150,9 @@ std::optional<PixelRect> GlyphAtlas::allocate(int width, int height)
             spdlog::info("glyph atlas: {}x{} is full; starting it again", size_, size_);
             clear();
         }
-        shelf = shelfFor(w, h);
+        place = this->place(w, h);
     }
-    PixelRect rect { shelf->used + Border, shelf->y + Border, width, height };
-    shelf->used += w;
-    return rect;
+    return PixelRect { place->x + Border, place->y + Border, width, height };
 }
 
 void GlyphAtlas::write(const PixelRect& rect, const std::uint8_t* coverage, int pitch)

@@ -14,9 +14,9 @@ namespace engine {
 // One picture that holds rendered glyphs side by side, white with their coverage in alpha, so
 // that every text samples the same texture and takes its colour from its vertices.
 //
-// Glyphs are packed in shelves, rows each as tall as the glyph that opened it; a glyph goes to
-// the shelf that wastes the least height, so the capitals of one size, its small letters and
-// its commas each fill rows of their own. The version changes with
+// Glyphs are packed bottom-left on a skyline (the top edge of what is placed so far, as
+// segments from left to right): each goes where its top ends lowest, so a short letter fills
+// the room beside a tall one instead of a row as tall as the tallest. The version changes with
 // every glyph written, so the renderer knows when to upload the picture again. The picture
 // starts small and, when it is full, is made again twice as large (up to its largest size);
 // a full atlas at its largest size is cleared. Either way the generation changes: every text
@@ -51,20 +51,20 @@ public:
 private:
     // Starts again empty on a picture of `size` pixels a side.
     void restart(int size);
+    struct Segment {
+        int x;
+        int y; // the height taken below it
+        int width;
+    };
+    // Where a rectangle `w` by `h` (a glyph and its border) goes, taken; none when it is full.
+    std::optional<PixelRect> place(int w, int h);
+    // The lowest top-left y for such a rectangle whose left edge is at segment `index`.
+    std::optional<int> skylineFit(std::size_t index, int w, int h) const;
 
     int largestSize_;
     int size_;
     std::shared_ptr<Picture> picture_;
-    struct Shelf {
-        int y;
-        int height;
-        int used; // pixels taken from its left
-    };
-    // The shelf where a glyph `w` by `h` (its border included) goes, or none when it is full.
-    Shelf* shelfFor(int w, int h);
-
-    std::vector<Shelf> shelves_;
-    int nextShelfY_ = 0;
+    std::vector<Segment> skyline_;
     std::uint64_t version_ = 1;
     std::uint64_t generation_ = 1;
     // The glyphs written lately, with the version each made; older ones are forgotten.

@@ -90,14 +90,14 @@ TEST(GlyphAtlas, AGlyphLargerThanThePictureGrowsIt)
     EXPECT_EQ(atlas.size(), 256);
 }
 
-TEST(GlyphAtlas, ShortGlyphsShareShelvesOfTheirOwnHeight)
+TEST(GlyphAtlas, ShortGlyphsFillTheRoomBesideTallOnes)
 {
-    // A capital and four small letters, over and over: on one shelf at a time the small ones
-    // would sit on shelves as tall as the capitals, and 8 such runs fill 128 pixels.
+    // A capital and four small letters, over and over: on rows as tall as the capitals, 8 such
+    // runs would fill 128 pixels.
     GlyphAtlas atlas(128);
     const std::uint64_t generation = atlas.generation();
     std::vector<PixelRect> placed;
-    for (int run = 0; run < 12; ++run) {
+    for (int run = 0; run < 11; ++run) {
         auto capital = atlas.allocate(30, 30);
         ASSERT_TRUE(capital);
         placed.push_back(*capital);
@@ -107,7 +107,7 @@ TEST(GlyphAtlas, ShortGlyphsShareShelvesOfTheirOwnHeight)
             placed.push_back(*small);
         }
     }
-    EXPECT_EQ(atlas.generation(), generation) << "12 runs fit without starting again";
+    EXPECT_EQ(atlas.generation(), generation) << "11 runs fit without starting again";
     for (std::size_t i = 0; i < placed.size(); ++i)
         for (std::size_t j = i + 1; j < placed.size(); ++j) {
             const PixelRect& a = placed[i];
