@@ -94,6 +94,45 @@ void report(const char* moment, Memory memory)
     std::fflush(stdout);
 }
 
+// Where the resident pages are, from /proc/self/smaps: the heap and other anonymous memory,
+// the GL driver's and its shader compiler's code (Mesa, LLVM), and every other file mapped.
+void reportResidentParts()
+{
+    std::ifstream file("/proc/self/smaps");
+    std::string line;
+    std::string mapping;
+    long anonymousKb = 0, glKb = 0, compilerKb = 0, otherFilesKb = 0;
+    while (std::getline(file, line)) {
+        if (line.empty())
+            continue;
+        const auto colon = line.find(':');
+        const bool field = colon != std::string::npos && colon + 1 < line.size() && line[colon + 1] == ' '
+            && line.find(' ') > colon;
+        if (!field) {
+            // "start-end perms offset dev inode   path"
+            const auto slash = line.find('/');
+            const auto bracket = line.find('[');
+            mapping = slash != std::string::npos ? line.substr(slash) : bracket != std::string::npos ? line.substr(bracket) : "";
+            continue;
+        }
+        if (line.rfind("Rss:", 0) != 0)
+            continue;
+        const long kb = std::atol(line.c_str() + 4);
+        if (mapping.empty() || mapping[0] == '[')
+            anonymousKb += kb;
+        else if (mapping.find("libLLVM") != std::string::npos)
+            compilerKb += kb;
+        else if (mapping.find("/dri/") != std::string::npos || mapping.find("libGL") != std::string::npos
+            || mapping.find("libEGL") != std::string::npos || mapping.find("libglapi") != std::string::npos)
+            glKb += kb;
+        else
+            otherFilesKb += kb;
+    }
+    std::printf("  resident at the full table: heap and anonymous %.1f MB, the GL's shader compiler (LLVM) %.1f MB, "
+                "the GL driver %.1f MB, other files mapped %.1f MB\n",
+        anonymousKb / 1024.0, compilerKb / 1024.0, glKb / 1024.0, otherFilesKb / 1024.0);
+}
+
 std::string loadAverage()
 {
     std::ifstream file("/proc/loadavg");
@@ -264,6 +303,7 @@ int run(int rounds)
         report("all seven seats taken", ownMemory());
         const auto textures = client.window().sceneRenderer().textures().totals();
         std::printf("  textures at the full table: %zu, %.1f MB\n", textures.textures, static_cast<double>(textures.bytes) / (1024.0 * 1024.0));
+        reportResidentParts();
 
         // Rounds: a chip on the Player when the window opens; a round ends with its results.
         int played = 0;
