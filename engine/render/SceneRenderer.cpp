@@ -383,9 +383,7 @@ void SceneRenderer::render(Node& root, const CanvasViewport& viewport, Color bac
 
     // Pictures that can make their pixels again free them now that they are textures.
     stats_.releasedPixelBytes = textures_.releaseUploadedPixels();
-    // Pictures that nobody holds any more, or that were not drawn lately, give their textures
-    // back now and then.
-    textures_.nextFrame();
+    // Pictures that nobody holds any more give their textures back now and then.
     if (++frames_ % 120 == 0)
         textures_.purge();
 }

@@ -175,7 +175,6 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant, f
     }
     if (it == cache.end()) {
         Entry entry;
-        entry.lastDrawn = frame_;
         entry.picture = source.picture;
         entry.version = source.version;
         entry.reduction = wanted;
@@ -187,7 +186,6 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant, f
         return cache.emplace(picture, entry).first->second.texture;
     }
     Entry& entry = it->second;
-    entry.lastDrawn = frame_;
     if (wanted < entry.reduction) {
         // Drawn larger than any draw before: made again from the whole picture, sharper. It
         // never shrinks again, so a picture drawn at two sizes is not made over and over.
@@ -222,7 +220,7 @@ void TextureCache::purge()
 {
     for (auto* map : { &entries_, &silhouettes_ }) {
         for (auto it = map->begin(); it != map->end();) {
-            if (it->second.picture.expired() || frame_ - it->second.lastDrawn > UnusedFrames) {
+            if (it->second.picture.expired()) {
                 if (it->second.texture)
                     SDL_DestroyTexture(it->second.texture);
                 it = map->erase(it);

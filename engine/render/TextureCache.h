@@ -25,10 +25,6 @@ namespace engine {
 // and so do small ones (icons, rings, marks): they cost little, and their thin strokes stay
 // crisp where the renderer samples the nearest texel (SDL's software renderer).
 //
-// A texture not drawn for a while (UnusedFrames frames) is freed by purge() even while its
-// picture lives: the pictures of a screen left behind stay in the picture cache, and a GL keeps
-// its own copy of each texture. Drawn again, it is made again from the picture.
-//
 // Pictures that can make their pixels again (see Picture) give them back once they are
 // uploaded: releaseUploadedPixels(), at the end of a frame, drops the pixels of every picture
 // uploaded since the last call. A texture made later (a silhouette, a larger size) reads them
@@ -50,12 +46,8 @@ public:
     // Drops the pixels of the pictures uploaded since the last call, those that can make them
     // again. Returns the bytes freed.
     std::size_t releaseUploadedPixels();
-    // Counts a frame drawn: textures not drawn in the last UnusedFrames frames can go.
-    void nextFrame() { ++frame_; }
-    // Frees the textures of pictures nobody holds any more, and those not drawn lately.
+    // Frees the textures of pictures nobody holds any more.
     void purge();
-    // Half a minute at 60 frames a second.
-    static constexpr std::uint64_t UnusedFrames = 1800;
     void clear();
     std::size_t size() const { return entries_.size(); }
 
@@ -79,7 +71,6 @@ private:
         std::uint64_t version = 0;
         int width = 0, height = 0; // the texture's size
         int reduction = 1;         // picture pixels a texel, along each side
-        std::uint64_t lastDrawn = 0; // the frame it was last asked for
     };
     // Sends the picture's pixels to the texture (made or remade first when its size differs):
     // only `part` of them when it is given and the texture is not new.
@@ -89,7 +80,6 @@ private:
     std::unordered_map<const Picture*, Entry> entries_;
     std::unordered_map<const Picture*, Entry> silhouettes_;
     std::vector<std::weak_ptr<const Picture>> uploaded_;
-    std::uint64_t frame_ = 0;
 };
 
 } // namespace engine

@@ -86,34 +86,6 @@ TEST_F(TextureCacheTest, AnUploadedPictureGivesBackItsPixelsAndAShineMakesThemAg
     EXPECT_EQ(*felt.runs, 1) << "textures already made need no pixels";
 }
 
-TEST_F(TextureCacheTest, ATextureNotDrawnForAWhileIsFreedAndMadeAgainWhenDrawn)
-{
-    ASSERT_TRUE(half.ok()) << half.error();
-    Generated lobby(64, 32, /*striped=*/false);
-    Generated table(64, 32, /*striped=*/false);
-    auto& lobbyImage = addImage(lobby.picture, { 400, 200 });
-    addImage(table.picture, { 200, 100 });
-    half.render(scene.root());
-    ASSERT_EQ(textures(half).size(), 2u);
-    const auto drawn = half.pixelAt({ 0, 0 });
-
-    // The lobby's picture lives on (a picture cache holds it) but is no longer drawn.
-    lobbyImage.node().setActive(false);
-    for (std::uint64_t i = 0; i < TextureCache::UnusedFrames; ++i)
-        textures(half).nextFrame();
-    half.render(scene.root());
-    textures(half).purge();
-    EXPECT_EQ(textures(half).size(), 1u) << "the table's picture, drawn every frame, keeps its texture";
-    EXPECT_EQ(*lobby.runs, 0);
-
-    lobbyImage.node().setActive(true);
-    half.render(scene.root());
-    EXPECT_EQ(textures(half).size(), 2u);
-    EXPECT_EQ(*lobby.runs, 1) << "made again from the picture's source";
-    EXPECT_EQ(half.pixelAt({ 0, 0 }), drawn);
-    EXPECT_EQ(*table.runs, 0);
-}
-
 TEST_F(TextureCacheTest, APictureShownAtHalfIsSentAtHalfAndSharperOnceDrawnLarger)
 {
     ASSERT_TRUE(half.ok()) << half.error();
