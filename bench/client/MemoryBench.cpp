@@ -12,6 +12,7 @@
 #include "bench/account/LoopbackPort.h"
 #include "bench/client/PuntoClient.h"
 
+#include "client/foundation/framework/ConfirmDialogView.h"
 #include "client/foundation/framework/DialogManager.h"
 #include "client/layout/TableLayout.h"
 #include "client/screens/lobby/RookiLeagueDialog.h"
@@ -19,6 +20,7 @@
 #include "client/table/RoundResults.h"
 #include "client/table/SeatPanels.h"
 #include "client/table/TableView.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 
 #include <SDL.h>
@@ -369,6 +371,34 @@ int run(int rounds)
         client.play(2);
         Memory end = ownMemory();
         report("after the rounds", end);
+
+        // Back to the lobby through the leave question: the lobby is built again, and the longest
+        // frame on the way shows whether anything it draws had to be made again.
+        client.driver().pushEscape();
+        punto::ConfirmDialogView* question = nullptr;
+        const bool asked = client.playUntil([&] { return (question = punto::SceneDriver::openDialog<punto::ConfirmDialogView>()) != nullptr; }, 5);
+        client.play(0.6); // the question's opening animation
+        client.takeLongestFrame();
+        if (!asked || !punto::SceneDriver::openDialog<punto::ConfirmDialogView>() || !question->positiveButton
+            || !client.press(question->positiveButton->node())) {
+            std::fprintf(stderr, "the leave question did not come\n");
+            return 1;
+        }
+        int lobbyFrames = 0;
+        const auto backLimit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (lobbyFrames < 60 && std::chrono::steady_clock::now() < backLimit) {
+            client.step();
+            client.pace();
+            if (client.screenOpen("LobbyView"))
+                ++lobbyFrames;
+        }
+        if (lobbyFrames == 0) {
+            std::fprintf(stderr, "the lobby did not open again\n");
+            return 1;
+        }
+        std::printf("  back to the lobby: the longest frame from the answer to the leave question to the lobby's %dth took %.1f ms\n",
+            lobbyFrames, client.takeLongestFrame());
+        report("back in the lobby", ownMemory());
         Memory servers = server.memory();
         std::printf("  (the punto-server process, not counted above: VmRSS %.1f MB, VmHWM %.1f MB)\n",
             servers.residentKb / 1024.0, servers.peakKb / 1024.0);

@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <utility>
 #include <filesystem>
 #include <chrono>
 #include <ctime>
@@ -82,7 +83,11 @@ public:
         double dt = std::chrono::duration<double>(frameStart_ - last_).count();
         last_ = frameStart_;
         loop_->step(std::min(dt, 0.25));
+        longestStep_ = std::max(longestStep_, std::chrono::duration<double, std::milli>(Clock::now() - frameStart_).count());
     }
+
+    // The longest frame (advanced and drawn) since the last call, in milliseconds.
+    double takeLongestFrame() { return std::exchange(longestStep_, 0.0); }
 
     void pace() { loop_->waitForNextFrame(frameStart_); }
 
@@ -138,6 +143,7 @@ private:
     std::unique_ptr<engine::FrameLoop> loop_;
     std::unique_ptr<punto::SceneDriver> driver_;
     Clock::time_point last_;
+    double longestStep_ = 0;
     Clock::time_point frameStart_;
 };
 
