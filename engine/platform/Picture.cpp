@@ -67,6 +67,16 @@ std::size_t Picture::dropPixels() const
     return bytes;
 }
 
+std::size_t dropPixelsOf(std::vector<std::weak_ptr<const Picture>>& pictures)
+{
+    std::size_t bytes = 0;
+    for (auto& weak : pictures)
+        if (PicturePtr picture = weak.lock())
+            bytes += picture->dropPixels();
+    pictures.clear();
+    return bytes;
+}
+
 void Picture::restorePixels() const
 {
     dropped_ = false;

@@ -80,6 +80,10 @@ private:
 
 using PicturePtr = std::shared_ptr<const Picture>;
 
+// Drops the pixels of every picture of the list that still lives and has a source (see
+// Picture::dropPixels), then empties the list. Returns the bytes freed.
+std::size_t dropPixelsOf(std::vector<std::weak_ptr<const Picture>>& pictures);
+
 // Decodes a PNG or JPEG (or another format SDL_image reads) held in memory, as it comes from
 // an HTTP body. Returns null and sets `error` when the bytes are not a picture.
 PicturePtr decodePicture(std::span<const std::uint8_t> bytes, std::string* error = nullptr);

@@ -245,12 +245,7 @@ std::vector<Resources::NamedPicture> Resources::folder(std::string_view folderPa
 
 std::size_t Resources::releaseMadePixels()
 {
-    std::size_t bytes = 0;
-    for (auto& weak : made_)
-        if (PicturePtr picture = weak.lock())
-            bytes += picture->dropPixels();
-    made_.clear();
-    return bytes;
+    return dropPixelsOf(made_);
 }
 
 void Resources::clearCache()

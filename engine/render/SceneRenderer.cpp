@@ -235,7 +235,7 @@ void SceneRenderer::prepare(Node& tree, std::optional<CanvasViewport> viewport)
     for (Graphic* graphic : graphics) {
         MeshTexture texture = graphic->texture();
         float shown = 1;
-        if (viewport && texture.picture && !texture.updates)
+        if (viewport && TextureCache::mayReduce(texture))
             shown = outputPixelsPerTexel(graphic->mesh(), graphic->node().localToWorld(), *viewport, *texture.picture);
         textures_.texture(texture, TextureCache::Variant::Picture, shown);
     }
@@ -264,10 +264,10 @@ void SceneRenderer::render(Node& root, const CanvasViewport& viewport, Color bac
     gather(root, start, area, viewport);
 
     // Upload every changed picture once, before drawing: gathering may have added glyphs. A
-    // texture is made as large as the draws of its picture show it (pictures rewritten in
-    // place always keep their size, so theirs is not measured).
+    // texture is made as large as the draws of its picture show it (pictures that always keep
+    // their size are not measured).
     for (auto& item : items_) {
-        if (item.texture.picture && !item.texture.updates)
+        if (TextureCache::mayReduce(item.texture))
             item.outputPixelsPerTexel = outputPixelsPerTexel(item.mesh ? *item.mesh : item.ownMesh, item.world, viewport, *item.texture.picture);
         textures_.texture(item.texture, variantOf(item), item.outputPixelsPerTexel);
     }

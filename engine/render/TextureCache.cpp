@@ -68,6 +68,15 @@ void TextureCache::clear()
     uploaded_.clear();
 }
 
+bool TextureCache::mayReduce(const MeshTexture& source)
+{
+    // A picture rewritten in place is sent again piece by piece, which a reduced texture
+    // cannot take; a small picture costs little at its full size.
+    const Picture* picture = source.picture.get();
+    return picture && !source.updates
+        && static_cast<std::size_t>(picture->width()) * static_cast<std::size_t>(picture->height()) >= SmallestReducedPixels;
+}
+
 int TextureCache::reductionFor(float outputPixelsPerTexel)
 {
     // A little slack for rounding: the reference canvas in a window of half its size gives
@@ -160,11 +169,7 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant, f
     const Picture* picture = source.picture.get();
     if (!picture || picture->empty())
         return nullptr;
-    // A picture rewritten in place is sent again piece by piece, which a reduced texture
-    // cannot take; a small picture costs little at its full size.
-    const bool reducible = !source.updates
-        && static_cast<std::size_t>(picture->width()) * static_cast<std::size_t>(picture->height()) >= SmallestReducedPixels;
-    const int wanted = reducible ? reductionFor(outputPixelsPerTexel) : 1;
+    const int wanted = mayReduce(source) ? reductionFor(outputPixelsPerTexel) : 1;
     auto it = cache.find(picture);
     if (it != cache.end() && it->second.picture.expired()) {
         // Another picture now lives at the address of one that is gone.
@@ -208,12 +213,7 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant, f
 
 std::size_t TextureCache::releaseUploadedPixels()
 {
-    std::size_t bytes = 0;
-    for (auto& weak : uploaded_)
-        if (PicturePtr picture = weak.lock())
-            bytes += picture->dropPixels();
-    uploaded_.clear();
-    return bytes;
+    return dropPixelsOf(uploaded_);
 }
 
 void TextureCache::purge()

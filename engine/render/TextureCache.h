@@ -58,6 +58,9 @@ public:
     };
     Totals totals() const;
 
+    // Whether the picture's texture may be smaller than the picture: drawing it need only be
+    // measured then.
+    static bool mayReduce(const MeshTexture& source);
     // How many picture pixels make one texel for a draw showing `outputPixelsPerTexel` output
     // pixels for each picture pixel: 4 or 2 when that is a quarter or a half or less, else 1.
     static int reductionFor(float outputPixelsPerTexel);
