@@ -157,12 +157,8 @@ ClientMessage readMessage(const std::string& op, const FieldReader& reader)
         message.delivery = reliable ? Delivery::Reliable : Delivery::Unreliable;
         std::string caching = "doNotCache";
         reader.read("caching", caching);
-        if (caching == "doNotCache")
-            message.caching = EventCaching::DoNotCache;
-        else if (caching == "addToRoomCache")
-            message.caching = EventCaching::AddToRoomCache;
-        else if (caching == "removeFromRoomCache")
-            message.caching = EventCaching::RemoveFromRoomCache;
+        if (auto named = eventCachingNamed(caching))
+            message.caching = *named;
         else
             reader.fail("caching", "must be \"doNotCache\", \"addToRoomCache\" or \"removeFromRoomCache\"");
         reader.read("encrypt", message.encrypt);
@@ -175,10 +171,8 @@ ClientMessage readMessage(const std::string& op, const FieldReader& reader)
         }
         std::string receivers = "others";
         reader.read("receivers", receivers);
-        if (receivers == "others")
-            message.receivers = Receivers::Others;
-        else if (receivers == "all")
-            message.receivers = Receivers::All;
+        if (auto named = receiversNamed(receivers))
+            message.receivers = *named;
         else
             reader.fail("receivers", "must be \"others\" or \"all\"");
         return message;
@@ -249,6 +243,23 @@ bool nestsTooDeep(std::string_view text)
 }
 
 } // namespace
+
+std::optional<EventCaching> eventCachingNamed(std::string_view name)
+{
+    for (EventCaching caching : { EventCaching::DoNotCache, EventCaching::AddToRoomCache, EventCaching::RemoveFromRoomCache })
+        if (name == cachingName(caching))
+            return caching;
+    return std::nullopt;
+}
+
+std::optional<Receivers> receiversNamed(std::string_view name)
+{
+    if (name == "others")
+        return Receivers::Others;
+    if (name == "all")
+        return Receivers::All;
+    return std::nullopt;
+}
 
 std::string_view operationName(const ClientMessage& message)
 {

@@ -69,6 +69,9 @@ struct LeaveRoom {
 
 enum class EventCaching { DoNotCache, AddToRoomCache, RemoveFromRoomCache };
 enum class Receivers { Others, All };
+// The settings as a raiseEvent names them ("addToRoomCache", "all" ...); none for another name.
+std::optional<EventCaching> eventCachingNamed(std::string_view name);
+std::optional<Receivers> receiversNamed(std::string_view name);
 enum class Delivery { Reliable, Unreliable };
 
 struct RaiseEvent {

@@ -245,15 +245,11 @@ bool readField(Scanner& in, Field field, ClientEnvelope& envelope, RaiseEvent& e
     case CachingField:
         if (!in.plainString(text))
             return false;
-        if (text == "doNotCache")
-            event.caching = EventCaching::DoNotCache;
-        else if (text == "addToRoomCache")
-            event.caching = EventCaching::AddToRoomCache;
-        else if (text == "removeFromRoomCache")
-            event.caching = EventCaching::RemoveFromRoomCache;
-        else
-            return false;
-        return true;
+        if (auto named = eventCachingNamed(text)) {
+            event.caching = *named;
+            return true;
+        }
+        return false;
     case EncryptField:
         return in.boolean(event.encrypt);
     case TargetsField: {
@@ -266,13 +262,11 @@ bool readField(Scanner& in, Field field, ClientEnvelope& envelope, RaiseEvent& e
     case ReceiversField:
         if (!in.plainString(text))
             return false;
-        if (text == "others")
-            event.receivers = Receivers::Others;
-        else if (text == "all")
-            event.receivers = Receivers::All;
-        else
-            return false;
-        return true;
+        if (auto named = receiversNamed(text)) {
+            event.receivers = *named;
+            return true;
+        }
+        return false;
     case FieldCount:
         break;
     }
