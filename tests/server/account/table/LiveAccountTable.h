@@ -48,6 +48,7 @@ using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 using testing::ClockStep;
 using testing::TimedEvent;
+using testing::syncPlayers;
 using Envelope = nlohmann::json;
 
 inline const std::string GameVersion = "1.0";
@@ -323,18 +324,9 @@ protected:
     // Waits until every player in a room has everything the table sent him so far.
     void sync()
     {
-        std::vector<std::pair<AccountPlayer*, int>> waiting;
-        for (auto& player : players)
-            if (player->test.client.inRoom()) {
-                waiting.emplace_back(player.get(), player->barriersPassed);
-                raise(*player, GameEvent::GET_RANKING_REQUEST, userBody(*player).dump());
-            }
-        ASSERT_TRUE(waitFor([&] {
-            for (auto& [player, before] : waiting)
-                if (player->barriersPassed <= before)
-                    return false;
-            return true;
-        })) << "a player did not hear back from the table";
+        syncPlayers<AccountPlayer>(
+            players, [this](AccountPlayer& player) { raise(player, GameEvent::GET_RANKING_REQUEST, userBody(player).dump()); },
+            [this](const std::function<bool()>& done) { return waitFor(done); });
     }
 
     // Moves the virtual clock a step at a time, each step's events all seen before the next.

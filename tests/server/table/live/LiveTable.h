@@ -6,7 +6,8 @@
 //
 // Ordering: the server delivers a room's messages to a connection in the order the room
 // made them. sync() uses that as a barrier: every player asks the table for the ranking,
-// and once each has the answer, each has everything the table sent him before it.
+// and once each has the answer, each has everything the table sent him before it
+// (syncPlayers says why one such round is not always enough).
 #include "client/foundation/Constants.h"
 #include "client/foundation/RecordJson.h"
 #include "client/net/records/BetModel.h"
@@ -116,6 +117,43 @@ struct TablePlayer {
     std::vector<TimedEvent> events;
     int barriersPassed = 0;
 };
+
+// Waits until every player in a room has everything the table has to send him while the
+// virtual clock stands still. One round of barriers (each player asks for the ranking, and
+// waits for the answer) is not always enough: another player's request raised just before
+// may reach the table only after this player's barrier, and an account answer may start a
+// further step (a seat reported once the profile is read) that the table takes after it.
+// So the rounds go on until one brings no player anything new, two rounds at least.
+// `barriersPassed` and `events` are the player's counts of barrier answers and other events.
+template <class Player>
+void syncPlayers(const std::vector<std::unique_ptr<Player>>& players, const std::function<void(Player&)>& askForRanking,
+                 const std::function<bool(const std::function<bool()>&)>& waitFor)
+{
+    constexpr int MaxRounds = 8;
+    auto eventsSeen = [&] {
+        std::size_t seen = 0;
+        for (const auto& player : players)
+            seen += player->events.size();
+        return seen;
+    };
+    for (int round = 0; round < MaxRounds; ++round) {
+        const std::size_t before = eventsSeen();
+        std::vector<std::pair<Player*, int>> waiting;
+        for (const auto& player : players)
+            if (player->test.client.inRoom()) {
+                waiting.emplace_back(player.get(), player->barriersPassed);
+                askForRanking(*player);
+            }
+        ASSERT_TRUE(waitFor([&] {
+            for (auto& [player, passed] : waiting)
+                if (player->barriersPassed <= passed)
+                    return false;
+            return true;
+        })) << "a player did not hear back from the table";
+        if (round > 0 && eventsSeen() == before)
+            return;
+    }
+}
 
 enum class SignIn { Yes, No };
 
@@ -249,18 +287,9 @@ protected:
     // Waits until every connected player has everything the table sent him so far.
     void sync()
     {
-        std::vector<std::pair<TablePlayer*, int>> waiting;
-        for (auto& player : players)
-            if (player->test.client.inRoom()) {
-                waiting.emplace_back(player.get(), player->barriersPassed);
-                raise(*player, GameEvent::GET_RANKING_REQUEST, userBody(player->userId));
-            }
-        ASSERT_TRUE(waitFor([&] {
-            for (auto& [player, before] : waiting)
-                if (player->barriersPassed <= before)
-                    return false;
-            return true;
-        })) << "a player did not hear back from the table";
+        syncPlayers<TablePlayer>(
+            players, [this](TablePlayer& player) { raise(player, GameEvent::GET_RANKING_REQUEST, userBody(player.userId)); },
+            [this](const std::function<bool()>& done) { return waitFor(done); });
     }
 
     // Moves the virtual clock, a step at a time, each step's events all seen before the next.
