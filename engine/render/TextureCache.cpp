@@ -89,6 +89,14 @@ int TextureCache::reductionFor(float outputPixelsPerTexel)
     return 1;
 }
 
+int TextureCache::reductionKeptFor(int current, float outputPixelsPerTexel)
+{
+    const int needed = reductionFor(outputPixelsPerTexel);
+    if (needed >= current)
+        return current;
+    return reductionFor(outputPixelsPerTexel / KeptMagnification) >= current ? current : needed;
+}
+
 TextureCache::Totals TextureCache::totals() const
 {
     Totals totals;
@@ -169,7 +177,7 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant, f
     const Picture* picture = source.picture.get();
     if (!picture || picture->empty())
         return nullptr;
-    const int wanted = mayReduce(source) ? reductionFor(outputPixelsPerTexel) : 1;
+    const bool reducible = mayReduce(source);
     auto it = cache.find(picture);
     if (it != cache.end() && it->second.picture.expired()) {
         // Another picture now lives at the address of one that is gone.
@@ -182,7 +190,7 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant, f
         Entry entry;
         entry.picture = source.picture;
         entry.version = source.version;
-        entry.reduction = wanted;
+        entry.reduction = reducible ? reductionFor(outputPixelsPerTexel) : 1;
         if (!upload(entry, *picture, variant)) {
             if (entry.texture)
                 SDL_DestroyTexture(entry.texture);
@@ -191,6 +199,7 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant, f
         return cache.emplace(picture, entry).first->second.texture;
     }
     Entry& entry = it->second;
+    const int wanted = reducible ? reductionKeptFor(entry.reduction, outputPixelsPerTexel) : 1;
     if (wanted < entry.reduction) {
         // Drawn larger than any draw before: made again from the whole picture, sharper. It
         // never shrinks again, so a picture drawn at two sizes is not made over and over.

@@ -99,6 +99,12 @@ TEST_F(TextureCacheTest, APictureShownAtHalfIsSentAtHalfAndSharperOnceDrawnLarge
     EXPECT_NEAR(blended[0], 128, 6);
     EXPECT_EQ(blended[1], 0);
 
+    // A dialog popping open overshoots by 5 %: the texture made for its size stays.
+    image.node().setLocalScale({ 1.05f, 1.05f, 1 });
+    half.render(scene.root());
+    EXPECT_EQ(textures(half).totals().bytes, 200u * 100u * 4u) << "a draw a little larger keeps the texture";
+    EXPECT_EQ(*stripes.runs, 0);
+
     image.node().setLocalScale({ 2, 2, 1 });
     half.render(scene.root());
     EXPECT_EQ(textures(half).totals().bytes, 400u * 200u * 4u) << "drawn at twice the size, the whole picture is sent";
@@ -173,6 +179,19 @@ TEST(TextureCacheReduction, HalfAndQuarterAreTheSteps)
     for (const Case& c : { Case { 0.0f, 4 }, Case { 0.25f, 4 }, Case { 0.3f, 2 }, Case { 0.5f, 2 }, Case { 0.51f, 1 }, Case { 1.0f, 1 },
              Case { 3.0f, 1 } })
         EXPECT_EQ(TextureCache::reductionFor(c.outputPixelsPerTexel), c.reduction) << c.outputPixelsPerTexel;
+}
+
+TEST(TextureCacheReduction, ATextureMadeIsKeptForDrawsALittleLarger)
+{
+    struct Case {
+        int current;
+        float outputPixelsPerTexel;
+        int kept;
+    };
+    for (const Case& c : { Case { 2, 0.5f, 2 }, Case { 2, 0.525f, 2 }, Case { 2, 0.54f, 1 }, Case { 2, 0.2f, 2 },
+             Case { 4, 0.26f, 4 }, Case { 4, 0.3f, 2 }, Case { 4, 0.6f, 1 }, Case { 1, 0.1f, 1 } })
+        EXPECT_EQ(TextureCache::reductionKeptFor(c.current, c.outputPixelsPerTexel), c.kept)
+            << c.current << " at " << c.outputPixelsPerTexel;
 }
 
 } // namespace
