@@ -21,7 +21,6 @@ using engine::Node;
 using engine::Vec2;
 
 constexpr float Margin = FrameworkArt::ShadowMargin;
-constexpr std::string_view Felt = "SignIn/Felt";
 
 constexpr Vec2 LoginPanelSize { 1060, 960 };
 constexpr Vec2 RegistrationPanelSize { 1900, 980 };
@@ -29,13 +28,10 @@ constexpr Vec2 RecoveryPanelSize { 1400, 900 };
 
 void background(Node& root)
 {
-    auto& resources = engine::Resources::instance();
-    if (!resources.exists(Felt))
-        resources.registerPicture(Felt, [] {
-            return ShowcaseArt::felt(static_cast<int>(ShowcaseArt::FeltPictureSize.x), static_cast<int>(ShowcaseArt::FeltPictureSize.y));
-        });
+    // The splash's and the lobby's felt: one picture and one texture for all three.
+    ShowcaseArt::registerWith(engine::Resources::instance());
     root.setSize(engine::Canvas::referenceSize());
-    picture(root, "Felt", Felt, engine::Canvas::referenceSize());
+    picture(root, "Felt", ShowcaseArt::Felt, engine::Canvas::referenceSize());
 }
 
 Node& panel(Node& root, std::string name, Vec2 size, Vec2 position)
