@@ -112,6 +112,9 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const AudioClipPtr& clip)
     entry.bytes.resize(outBytes);
     if (entry.bytes.empty())
         entry.bytes.resize(static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format_) / 8 * channels_), 0);
+    // The conversion needed room for its widest step (len_mult times the clip); the sound
+    // kept is only what it made.
+    entry.bytes.shrink_to_fit();
     entry.chunk = Mix_QuickLoad_RAW(entry.bytes.data(), static_cast<Uint32>(entry.bytes.size()));
     if (!entry.chunk) {
         spdlog::error("audio: cannot load \"{}\": {}", clip->name(), Mix_GetError());
