@@ -79,22 +79,15 @@ bool TextureCache::mayReduce(const MeshTexture& source)
 
 int TextureCache::reductionFor(float outputPixelsPerTexel)
 {
-    // A little slack for rounding: the reference canvas in a window of half its size gives
-    // exactly one half.
-    constexpr float Slack = 1.001f;
-    if (outputPixelsPerTexel <= 0.25f * Slack)
+    // A draw up to 6 % larger than a step still takes it. The reference canvas in a window of
+    // half its size gives exactly one half, give or take rounding; and a dialog popping open
+    // overshoots its size by 5 % for a moment: made at the full size then, its panel's texture
+    // would hold four times the pixels for good (a texture never shrinks).
+    if (outputPixelsPerTexel <= 0.25f * StepTolerance)
         return 4;
-    if (outputPixelsPerTexel <= 0.5f * Slack)
+    if (outputPixelsPerTexel <= 0.5f * StepTolerance)
         return 2;
     return 1;
-}
-
-int TextureCache::reductionKeptFor(int current, float outputPixelsPerTexel)
-{
-    const int needed = reductionFor(outputPixelsPerTexel);
-    if (needed >= current)
-        return current;
-    return reductionFor(outputPixelsPerTexel / KeptMagnification) >= current ? current : needed;
 }
 
 TextureCache::Totals TextureCache::totals() const
@@ -177,7 +170,7 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant, f
     const Picture* picture = source.picture.get();
     if (!picture || picture->empty())
         return nullptr;
-    const bool reducible = mayReduce(source);
+    const int wanted = mayReduce(source) ? reductionFor(outputPixelsPerTexel) : 1;
     auto it = cache.find(picture);
     if (it != cache.end() && it->second.picture.expired()) {
         // Another picture now lives at the address of one that is gone.
@@ -190,7 +183,7 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant, f
         Entry entry;
         entry.picture = source.picture;
         entry.version = source.version;
-        entry.reduction = reducible ? reductionFor(outputPixelsPerTexel) : 1;
+        entry.reduction = wanted;
         if (!upload(entry, *picture, variant)) {
             if (entry.texture)
                 SDL_DestroyTexture(entry.texture);
@@ -199,7 +192,6 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant, f
         return cache.emplace(picture, entry).first->second.texture;
     }
     Entry& entry = it->second;
-    const int wanted = reducible ? reductionKeptFor(entry.reduction, outputPixelsPerTexel) : 1;
     if (wanted < entry.reduction) {
         // Drawn larger than any draw before: made again from the whole picture, sharper. It
         // never shrinks again, so a picture drawn at two sizes is not made over and over.

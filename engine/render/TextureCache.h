@@ -21,13 +21,10 @@ namespace engine {
 // A texture is only as large as its draws need: when every draw so far showed a picture at
 // half its pixels or less (the reference canvas drawn in a smaller window), the texture is the
 // picture box-filtered down by 2, or by 4, and it is made again larger once a draw needs more
-// (a window grown, a node scaled up). A texture already made is kept for draws up to 6 %
-// larger than its texels: a dialog that pops open overshoots its size by 5 % for a moment,
-// and would otherwise hold its picture at four times the pixels for good. (A texture made for
-// such a draw at once, its first, is made at the size that draw needs.) Pictures rewritten in
-// place always keep their full size,
-// and so do small ones (icons, rings, marks): they cost little, and their thin strokes stay
-// crisp where the renderer samples the nearest texel (SDL's software renderer).
+// (a window grown, a node scaled up); a draw a few per cent larger than a step still takes it.
+// Pictures rewritten in place always keep their full size, and so do small ones (icons, rings,
+// marks): they cost little, and their thin strokes stay crisp where the renderer samples the
+// nearest texel (SDL's software renderer).
 //
 // Pictures that can make their pixels again (see Picture) give them back once they are
 // uploaded: releaseUploadedPixels(), at the end of a frame, drops the pixels of every picture
@@ -66,13 +63,10 @@ public:
     // measured then.
     static bool mayReduce(const MeshTexture& source);
     // How many picture pixels make one texel for a draw showing `outputPixelsPerTexel` output
-    // pixels for each picture pixel: 4 or 2 when that is a quarter or a half or less, else 1.
+    // pixels for each picture pixel: 4 or 2 when that is a quarter or a half or less (or at
+    // most StepTolerance times that), else 1.
     static int reductionFor(float outputPixelsPerTexel);
-    // The reduction a texture made at `current` should have for a draw showing
-    // `outputPixelsPerTexel`: the same while the draw magnifies its texels by no more than
-    // KeptMagnification, else what reductionFor() says, never more than `current`.
-    static int reductionKeptFor(int current, float outputPixelsPerTexel);
-    static constexpr float KeptMagnification = 1.06f;
+    static constexpr float StepTolerance = 1.06f;
     // Pictures of fewer pixels than this are always sent whole (256 KB of texture).
     static constexpr std::size_t SmallestReducedPixels = 256 * 256;
 

@@ -176,22 +176,10 @@ TEST(TextureCacheReduction, HalfAndQuarterAreTheSteps)
         float outputPixelsPerTexel;
         int reduction;
     };
-    for (const Case& c : { Case { 0.0f, 4 }, Case { 0.25f, 4 }, Case { 0.3f, 2 }, Case { 0.5f, 2 }, Case { 0.51f, 1 }, Case { 1.0f, 1 },
-             Case { 3.0f, 1 } })
+    // A draw a few per cent larger than a step still takes it (a dialog's pop overshoots by 5 %).
+    for (const Case& c : { Case { 0.0f, 4 }, Case { 0.25f, 4 }, Case { 0.26f, 4 }, Case { 0.3f, 2 }, Case { 0.5f, 2 },
+             Case { 0.525f, 2 }, Case { 0.54f, 1 }, Case { 1.0f, 1 }, Case { 3.0f, 1 } })
         EXPECT_EQ(TextureCache::reductionFor(c.outputPixelsPerTexel), c.reduction) << c.outputPixelsPerTexel;
-}
-
-TEST(TextureCacheReduction, ATextureMadeIsKeptForDrawsALittleLarger)
-{
-    struct Case {
-        int current;
-        float outputPixelsPerTexel;
-        int kept;
-    };
-    for (const Case& c : { Case { 2, 0.5f, 2 }, Case { 2, 0.525f, 2 }, Case { 2, 0.54f, 1 }, Case { 2, 0.2f, 2 },
-             Case { 4, 0.26f, 4 }, Case { 4, 0.3f, 2 }, Case { 4, 0.6f, 1 }, Case { 1, 0.1f, 1 } })
-        EXPECT_EQ(TextureCache::reductionKeptFor(c.current, c.outputPixelsPerTexel), c.kept)
-            << c.current << " at " << c.outputPixelsPerTexel;
 }
 
 } // namespace
