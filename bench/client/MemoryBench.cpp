@@ -9,6 +9,12 @@
 // each round and watches the results, as a player would. Bots leave now and then and another
 // sits down a round later, so the figure at the full table comes from the samples taken while
 // all seven seats were taken.
+//
+// --renderer software draws with SDL's own software renderer into a window of the dummy video
+// driver: no GL driver is loaded, and the textures are plain pixels in this process. On a
+// machine without a GPU the GL renderer is Mesa's llvmpipe, whose shader compiler (LLVM),
+// driver code and heap (the textures' copies among it) then count as the client's; the
+// software figure is the client's own memory without them.
 #include "bench/account/LoopbackPort.h"
 #include "bench/client/PuntoClient.h"
 
@@ -246,8 +252,14 @@ int seatsTaken()
     return taken;
 }
 
-int run(int rounds)
+enum class Renderer { Gl, Software };
+
+int run(int rounds, Renderer renderer)
 {
+    if (renderer == Renderer::Software) {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    }
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     spdlog::set_level(spdlog::level::warn);
@@ -259,6 +271,9 @@ int run(int rounds)
     const auto serverData = folder / "server";
 
     std::printf("the client's memory at a full table (%d seats); servers in a punto-server process of their own\n", Seats);
+    std::printf("drawn by %s\n",
+        renderer == Renderer::Software ? "SDL's software renderer in a window of the dummy video driver (no GL driver loaded)"
+                                       : "the GL renderer (SDL_VIDEODRIVER as set, offscreen by default)");
     std::printf("load average before: %s (%u cores)\n", loadAverage().c_str(), std::thread::hardware_concurrency());
     Memory atStart = ownMemory();
 
@@ -415,17 +430,20 @@ int run(int rounds)
 int main(int argc, char** argv)
 {
     int rounds = 3;
+    Renderer renderer = Renderer::Gl;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--rounds" && i + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--renderer" && i + 1 < argc && (std::string(argv[i + 1]) == "gl" || std::string(argv[i + 1]) == "software")) {
+            renderer = std::string(argv[++i]) == "software" ? Renderer::Software : Renderer::Gl;
         } else {
-            std::fprintf(stderr, "usage: bench_client_memory [--rounds N]\n");
+            std::fprintf(stderr, "usage: bench_client_memory [--rounds N] [--renderer gl|software]\n");
             return 2;
         }
     }
     try {
-        return run(rounds);
+        return run(rounds, renderer);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_client_memory: %s\n", error.what());
         return 1;
