@@ -162,8 +162,11 @@ void RookiLeagueDialog::closeLoader()
     loaderDialog = nullptr;
 }
 
-void RookiLeagueDialog::onStart()
+// Subscribed as the list is made, not at its first frame: the lobby asks for the tables as
+// soon as the list is open, and a quick service answers before the list's first frame.
+void RookiLeagueDialog::onCreate()
 {
+    DialogBase::onCreate();
     lobbyTables_ = engine::Subscription(RpcController::OnLobbyTableEventer,
         [this](const std::vector<LobbyGameTable>& data, const RpcResponseModel& answer) { OnLobbyTableEvent(data, answer); });
     tableInfoAnswer_ = engine::Subscription(RpcController::OnTableInfoEventer,

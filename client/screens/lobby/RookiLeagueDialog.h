@@ -56,7 +56,7 @@ public:
     // A join by name fails only during the lobby's rejoin, which retries on its own.
     void OnRealtimeJoinRoomFailedEvent() { }
 
-    void onStart() override;
+    void onCreate() override;
     void onDestroy() override;
 
 private:

@@ -15,7 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace punto::lobby_test {
 
@@ -142,6 +144,23 @@ TEST_F(LobbyLiveTest, aLaterAnswerRebuildsTheRowsAndAnEmptyLeagueShowsTheEmptyVi
     list->setTitleName("none", "NoSuchLeague");
     EXPECT_TRUE(runUntil([&] { return list->dataList.empty() && rows(*list).empty(); })) << rows(*list).size() << " rows left";
     EXPECT_TRUE(list->emptyView->activeSelf());
+}
+
+TEST_F(LobbyLiveTest, anAnswerThatComesBeforeTheListsFirstFrameStillFillsIt)
+{
+    signedInPlayer("lobby_quick");
+    LobbyView* lobby = openLobby();
+    ASSERT_NE(lobby, nullptr);
+    // The list opens and asks for its tables between two frames; a quick service answers
+    // before the next one, which hands the answer over before the new dialog has run a frame.
+    lobby->On5kClick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto lists = openDialogs<RookiLeagueDialog>();
+    ASSERT_EQ(lists.size(), 1u);
+    RookiLeagueDialog* list = lists.front();
+    const std::size_t expected = seededTableNames("RookieLeague").size();
+    EXPECT_TRUE(runUntil([&] { return rows(*list).size() == expected; })) << rows(*list).size() << " rows, " << expected << " expected";
+    EXPECT_EQ(sent("getlobbytables"), 1) << "the one answer fills the list";
 }
 
 TEST_F(LobbyLiveTest, aRowsClickEntersThatTableAndOpensTheTableScreen)
