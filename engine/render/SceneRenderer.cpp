@@ -383,6 +383,7 @@ void SceneRenderer::render(Node& root, const CanvasViewport& viewport, Color bac
 
     // Pictures that can make their pixels again free them now that they are textures.
     stats_.releasedPixelBytes = textures_.releaseUploadedPixels();
+    textures_.endFrame();
     // Pictures that nobody holds any more give their textures back now and then.
     if (++frames_ % 120 == 0)
         textures_.purge();

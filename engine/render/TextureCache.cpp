@@ -192,10 +192,12 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant, f
         return cache.emplace(picture, entry).first->second.texture;
     }
     Entry& entry = it->second;
-    if (wanted < entry.reduction) {
-        // Drawn larger than any draw before: made again from the whole picture, sharper. It
-        // never shrinks again, so a picture drawn at two sizes is not made over and over.
+    if (wanted < entry.reduction && sharperForLongEnough(entry)) {
+        // Drawn larger than any draw before, for long enough: made again from the whole
+        // picture, sharper. It never shrinks again, so a picture drawn at two sizes is not
+        // made over and over.
         entry.reduction = wanted;
+        entry.wantsSharper = false;
         if (!upload(entry, *picture, variant))
             return nullptr;
         entry.version = source.version;
@@ -210,6 +212,17 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant, f
         entry.version = source.version;
     }
     return entry.texture;
+}
+
+bool TextureCache::sharperForLongEnough(Entry& entry)
+{
+    // A frame in between without such a draw starts the count again; a smaller draw of the
+    // same picture in a frame that has a larger one does not.
+    if (!entry.wantsSharper || entry.sharperLast + 1 < frame_)
+        entry.sharperSince = frame_;
+    entry.wantsSharper = true;
+    entry.sharperLast = frame_;
+    return frame_ - entry.sharperSince + 1 >= SharpenAfterFrames;
 }
 
 std::size_t TextureCache::releaseUploadedPixels()

@@ -20,8 +20,11 @@ namespace engine {
 //
 // A texture is only as large as its draws need: when every draw so far showed a picture at
 // half its pixels or less (the reference canvas drawn in a smaller window), the texture is the
-// picture box-filtered down by 2, or by 4, and it is made again larger once a draw needs more
-// (a window grown, a node scaled up); a draw a few per cent larger than a step still takes it.
+// picture box-filtered down by 2, or by 4, and it is made again larger once draws have needed
+// more for SharpenAfterFrames frames in a row (a window grown, a node scaled up for good); a
+// draw a few per cent larger than a step still takes it. A moment's growth (a dialog's pop, its
+// closing shake, a punch) shows the texture a little magnified instead of keeping it four
+// times larger for as long as the picture lives.
 // Pictures rewritten in place always keep their full size, and so do small ones (icons, rings,
 // marks): they cost little, and their thin strokes stay crisp where the renderer samples the
 // nearest texel (SDL's software renderer).
@@ -49,6 +52,8 @@ public:
     std::size_t releaseUploadedPixels();
     // Frees the textures of pictures nobody holds any more.
     void purge();
+    // Ends a frame: draws from now on belong to the next one.
+    void endFrame() { ++frame_; }
     void clear();
     std::size_t size() const { return entries_.size(); }
 
@@ -67,6 +72,9 @@ public:
     // most StepTolerance times that), else 1.
     static int reductionFor(float outputPixelsPerTexel);
     static constexpr float StepTolerance = 1.06f;
+    // How many frames in a row draws must need a sharper texture before it is made again:
+    // half a second at 60 frames a second, longer than a dialog's pop or closing shake.
+    static constexpr std::uint64_t SharpenAfterFrames = 30;
     // Pictures of fewer pixels than this are always sent whole (256 KB of texture).
     static constexpr std::size_t SmallestReducedPixels = 256 * 256;
 
@@ -77,7 +85,12 @@ private:
         std::uint64_t version = 0;
         int width = 0, height = 0; // the texture's size
         int reduction = 1;         // picture pixels a texel, along each side
+        // The frames in a row, up to the last one, in which a draw needed a sharper texture.
+        std::uint64_t sharperSince = 0, sharperLast = 0;
+        bool wantsSharper = false;
     };
+    // Whether draws have needed the entry sharper for long enough to make it again.
+    bool sharperForLongEnough(Entry& entry);
     // Sends the picture's pixels to the texture (made or remade first when its size differs):
     // only `part` of them when it is given and the texture is not new.
     bool upload(Entry& entry, const Picture& picture, Variant variant, std::optional<PixelRect> part = std::nullopt);
@@ -86,6 +99,7 @@ private:
     std::unordered_map<const Picture*, Entry> entries_;
     std::unordered_map<const Picture*, Entry> silhouettes_;
     std::vector<std::weak_ptr<const Picture>> uploaded_;
+    std::uint64_t frame_ = 0;
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 using namespace engine;
@@ -105,9 +106,21 @@ TEST_F(TextureCacheTest, APictureShownAtHalfIsSentAtHalfAndSharperOnceDrawnLarge
     EXPECT_EQ(textures(half).totals().bytes, 200u * 100u * 4u) << "a draw a little larger keeps the texture";
     EXPECT_EQ(*stripes.runs, 0);
 
+    // A moment at twice the size (a closing shake, a punch) keeps the half texture, shown
+    // magnified; a frame in between at the old size starts the count again.
     image.node().setLocalScale({ 2, 2, 1 });
+    for (std::uint64_t frame = 1; frame < TextureCache::SharpenAfterFrames; ++frame)
+        half.render(scene.root());
+    image.node().setLocalScale({ 1, 1, 1 });
     half.render(scene.root());
-    EXPECT_EQ(textures(half).totals().bytes, 400u * 200u * 4u) << "drawn at twice the size, the whole picture is sent";
+    image.node().setLocalScale({ 2, 2, 1 });
+    for (std::uint64_t frame = 1; frame < TextureCache::SharpenAfterFrames; ++frame)
+        half.render(scene.root());
+    EXPECT_EQ(textures(half).totals().bytes, 200u * 100u * 4u) << "a moment's growth keeps the texture";
+    EXPECT_EQ(*stripes.runs, 0);
+
+    half.render(scene.root());
+    EXPECT_EQ(textures(half).totals().bytes, 400u * 200u * 4u) << "drawn at twice the size for long enough, the whole picture is sent";
     EXPECT_EQ(*stripes.runs, 1) << "from pixels made again";
     // One picture column a window pixel now: the stripes show, red next to black.
     int brightest = 0, darkest = 255;
@@ -132,11 +145,15 @@ TEST_F(TextureCacheTest, AGrowingOutputGetsSharperTextures)
     addImage(felt.picture, { 2340, 1080 });
     // The same renderer draws into a quarter of its output, then into all of it: a window
     // that grew.
-    full.sceneRenderer()->render(scene.root(), CanvasViewport(585, 270));
+    auto renderFor = [&](std::uint64_t frames, const CanvasViewport& viewport) {
+        for (std::uint64_t frame = 0; frame < frames; ++frame)
+            full.sceneRenderer()->render(scene.root(), viewport);
+    };
+    renderFor(1, CanvasViewport(585, 270));
     EXPECT_EQ(textures(full).totals().bytes, 585u * 270u * 4u) << "a quarter of the pixels for a quarter of the size";
-    full.sceneRenderer()->render(scene.root(), CanvasViewport(1170, 540));
+    renderFor(TextureCache::SharpenAfterFrames, CanvasViewport(1170, 540));
     EXPECT_EQ(textures(full).totals().bytes, 1170u * 540u * 4u);
-    full.render(scene.root());
+    renderFor(TextureCache::SharpenAfterFrames, CanvasViewport(2340, 1080));
     EXPECT_EQ(textures(full).totals().bytes, 2340u * 1080u * 4u);
     EXPECT_EQ(*felt.runs, 2);
 }
