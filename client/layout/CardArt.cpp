@@ -141,14 +141,14 @@ public:
                 pen += face->kerning(previous, codepoint) + static_cast<float>(tracking);
             // Copied out at once: the next glyph may fill the shared atlas and clear it.
             if (const engine::GlyphBitmap* glyph = face->bitmap(codepoint)) {
-                const engine::Picture& atlas = *fonts.atlas().picture();
+                const engine::GlyphAtlas& atlas = fonts.atlas();
                 Piece piece { static_cast<int>(std::lround(pen + glyph->left)), static_cast<int>(std::lround(-glyph->top)),
                     glyph->atlasRect.width, glyph->atlasRect.height, {} };
                 piece.coverage.resize(static_cast<std::size_t>(piece.width) * static_cast<std::size_t>(piece.height));
                 for (int y = 0; y < piece.height; ++y)
                     for (int x = 0; x < piece.width; ++x)
                         piece.coverage[static_cast<std::size_t>(y * piece.width + x)]
-                            = atlas.pixel(glyph->atlasRect.x + x, glyph->atlasRect.y + y)[3];
+                            = atlas.coverageAt(glyph->atlasRect.x + x, glyph->atlasRect.y + y);
                 pieces.push_back(std::move(piece));
             }
             pen += face->advance(codepoint);

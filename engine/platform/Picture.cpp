@@ -48,6 +48,16 @@ void Picture::ownPixels()
     source_ = nullptr;
 }
 
+std::shared_ptr<const Picture> Picture::madeBy(int width, int height, Source source)
+{
+    auto picture = std::make_shared<Picture>(0, 0);
+    picture->width_ = std::max(width, 0);
+    picture->height_ = std::max(height, 0);
+    picture->source_ = std::move(source);
+    picture->dropped_ = !picture->empty();
+    return picture;
+}
+
 bool Picture::adoptSource(const std::shared_ptr<const Picture>& picture, Source source)
 {
     if (!picture || !source || picture.use_count() != 1)

@@ -26,6 +26,10 @@ namespace engine {
 // main thread only: restoring is not guarded against a second thread. Writing to a picture
 // (pixels() of a non-const picture, setPixel, fill) makes its pixels its own: the source is
 // forgotten, so what was written is never dropped.
+//
+// A picture may also start without pixels (madeBy): its source then makes them on first read.
+// Such a picture may show data that changes (the glyph atlas's coverage) as long as its owner
+// drops its pixels whenever the data changes, so that the next read makes them anew.
 class Picture {
 public:
     using Pixel = std::array<std::uint8_t, 4>; // r, g, b, a
@@ -50,6 +54,9 @@ public:
     Pixel pixel(int x, int y) const;
     void setPixel(int x, int y, Pixel value);
     void fill(Pixel value);
+
+    // A picture of that size whose pixels `source` makes on first read; none are made before.
+    static std::shared_ptr<const Picture> madeBy(int width, int height, Source source);
 
     // Gives the picture the way to make its pixels again, when `picture` is its only holder
     // (a picture just made or loaded); a picture that someone else holds too is left as it is,

@@ -102,8 +102,9 @@ TextureCache::Totals TextureCache::totals() const
     return totals;
 }
 
-bool TextureCache::upload(Entry& entry, const Picture& picture, Variant variant, std::optional<PixelRect> part)
+bool TextureCache::upload(Entry& entry, const MeshTexture& source, Variant variant, std::optional<PixelRect> part)
 {
+    const Picture& picture = *source.picture;
     const int reduction = std::max(entry.reduction, 1);
     const int textureWidth = reducedSize(picture.width(), reduction);
     const int textureHeight = reducedSize(picture.height(), reduction);
@@ -135,14 +136,22 @@ bool TextureCache::upload(Entry& entry, const Picture& picture, Variant variant,
     const int height = y1 - y0;
     if (width == 0 || height == 0)
         return true;
-    std::vector<std::uint8_t> reduced;
+    // Pixels made for this upload: the picture reduced, or the part as its owner gives it.
+    std::vector<std::uint8_t> made;
     const std::uint8_t* first = nullptr;
     int pitch = 0;
     if (reduction > 1) {
-        reduced = boxFiltered(picture, reduction, textureWidth, textureHeight);
-        first = reduced.data();
+        made = boxFiltered(picture, reduction, textureWidth, textureHeight);
+        first = made.data();
         pitch = textureWidth * 4;
-    } else {
+    } else if (source.updates) {
+        made.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        if (source.updates->copyPixels(picture, PixelRect { x0, y0, width, height }, made.data(), width * 4)) {
+            first = made.data();
+            pitch = width * 4;
+        }
+    }
+    if (!first) {
         first = picture.pixels().data() + (static_cast<std::size_t>(y0) * static_cast<std::size_t>(picture.width()) + static_cast<std::size_t>(x0)) * 4;
         pitch = picture.width() * 4;
     }
@@ -184,7 +193,7 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant, f
         entry.picture = source.picture;
         entry.version = source.version;
         entry.reduction = wanted;
-        if (!upload(entry, *picture, variant)) {
+        if (!upload(entry, source, variant)) {
             if (entry.texture)
                 SDL_DestroyTexture(entry.texture);
             return nullptr;
@@ -198,7 +207,7 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant, f
         // made over and over.
         entry.reduction = wanted;
         entry.wantsSharper = false;
-        if (!upload(entry, *picture, variant))
+        if (!upload(entry, source, variant))
             return nullptr;
         entry.version = source.version;
     } else if (entry.version != source.version) {
@@ -207,7 +216,7 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant, f
         std::optional<PixelRect> part;
         if (source.updates)
             part = source.updates->changedSince(entry.version);
-        if (!upload(entry, *picture, variant, part))
+        if (!upload(entry, source, variant, part))
             return nullptr;
         entry.version = source.version;
     }

@@ -92,8 +92,9 @@ private:
     // Whether draws have needed the entry sharper for long enough to make it again.
     bool sharperForLongEnough(Entry& entry);
     // Sends the picture's pixels to the texture (made or remade first when its size differs):
-    // only `part` of them when it is given and the texture is not new.
-    bool upload(Entry& entry, const Picture& picture, Variant variant, std::optional<PixelRect> part = std::nullopt);
+    // only `part` of them when it is given and the texture is not new. A picture rewritten in
+    // place may give the pixels itself (`updates`).
+    bool upload(Entry& entry, const MeshTexture& source, Variant variant, std::optional<PixelRect> part = std::nullopt);
 
     SDL_Renderer* renderer_;
     std::unordered_map<const Picture*, Entry> entries_;

@@ -8,27 +8,53 @@
 namespace engine {
 
 namespace {
+
 constexpr int Border = 1;
+
+// Transparent white where there is no glyph, so that linear filtering at a glyph's edge blends
+// towards white and not towards black.
+void expand(const std::uint8_t* coverage, int width, std::uint8_t* rgba)
+{
+    for (int x = 0; x < width; ++x) {
+        rgba[x * 4 + 0] = 255;
+        rgba[x * 4 + 1] = 255;
+        rgba[x * 4 + 2] = 255;
+        rgba[x * 4 + 3] = coverage[x];
+    }
 }
+
+} // namespace
 
 GlyphAtlas::GlyphAtlas(int largestSize, int startSize)
     : largestSize_(std::max(largestSize, 64))
     , size_(std::clamp(startSize, 64, largestSize_))
-    , picture_(std::make_shared<Picture>(size_, size_))
     , skyline_ { Segment { 0, 0, size_ } }
 {
-    // Transparent white, so that linear filtering at a glyph's edge blends towards white and
-    // not towards black.
-    picture_->fill({ 255, 255, 255, 0 });
+    startPicture();
+}
+
+void GlyphAtlas::startPicture()
+{
+    coverage_ = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(size_) * static_cast<std::size_t>(size_), 0);
+    picture_ = Picture::madeBy(size_, size_, [coverage = coverage_, size = size_]() -> PicturePtr {
+        auto picture = std::make_shared<Picture>(size, size);
+        auto& rgba = picture->pixels();
+        for (int y = 0; y < size; ++y)
+            expand(coverage->data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size), size,
+                rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size) * 4);
+        return picture;
+    });
 }
 
 void GlyphAtlas::restart(int size)
 {
     if (size != size_) {
         size_ = size;
-        picture_ = std::make_shared<Picture>(size_, size_);
+        startPicture();
+    } else {
+        std::fill(coverage_->begin(), coverage_->end(), std::uint8_t { 0 });
+        picture_->dropPixels();
     }
-    picture_->fill({ 255, 255, 255, 0 });
     skyline_.assign(1, Segment { 0, 0, size_ });
     ++version_;
     ++generation_;
@@ -157,17 +183,11 @@ std::optional<PixelRect> GlyphAtlas::allocate(int width, int height)
 
 void GlyphAtlas::write(const PixelRect& rect, const std::uint8_t* coverage, int pitch)
 {
-    auto& pixels = picture_->pixels();
-    for (int y = 0; y < rect.height; ++y) {
-        const std::uint8_t* src = coverage + static_cast<std::ptrdiff_t>(y) * pitch;
-        std::uint8_t* dst = &pixels[(static_cast<std::size_t>(rect.y + y) * size_ + rect.x) * 4];
-        for (int x = 0; x < rect.width; ++x) {
-            dst[x * 4 + 0] = 255;
-            dst[x * 4 + 1] = 255;
-            dst[x * 4 + 2] = 255;
-            dst[x * 4 + 3] = src[x];
-        }
-    }
+    for (int y = 0; y < rect.height; ++y)
+        std::memcpy(coverage_->data() + static_cast<std::size_t>(rect.y + y) * static_cast<std::size_t>(size_) + rect.x,
+            coverage + static_cast<std::ptrdiff_t>(y) * pitch, static_cast<std::size_t>(rect.width));
+    // Pixels made before this write no longer show it.
+    picture_->dropPixels();
     ++version_;
     // A short memory is enough: a renderer that fell further behind sends the whole picture.
     constexpr std::size_t Remembered = 4096;
@@ -176,6 +196,25 @@ void GlyphAtlas::write(const PixelRect& rect, const std::uint8_t* coverage, int 
         writes_.erase(writes_.begin(), writes_.begin() + static_cast<std::ptrdiff_t>(writes_.size() / 2));
     }
     writes_.push_back({ version_, rect });
+}
+
+std::uint8_t GlyphAtlas::coverageAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= size_ || y >= size_)
+        return 0;
+    return (*coverage_)[static_cast<std::size_t>(y) * static_cast<std::size_t>(size_) + static_cast<std::size_t>(x)];
+}
+
+bool GlyphAtlas::copyPixels(const Picture& picture, const PixelRect& part, std::uint8_t* rgba, int pitch) const
+{
+    // An older picture (before the atlas grew) is made from its own coverage, not this one.
+    if (&picture != picture_.get() || part.x < 0 || part.y < 0 || part.width < 0 || part.height < 0
+        || part.x + part.width > size_ || part.y + part.height > size_)
+        return false;
+    for (int y = 0; y < part.height; ++y)
+        expand(coverage_->data() + static_cast<std::size_t>(part.y + y) * static_cast<std::size_t>(size_) + part.x, part.width,
+            rgba + static_cast<std::ptrdiff_t>(y) * pitch);
+    return true;
 }
 
 } // namespace engine

@@ -12,7 +12,9 @@
 namespace engine {
 
 // One picture that holds rendered glyphs side by side, white with their coverage in alpha, so
-// that every text samples the same texture and takes its colour from its vertices.
+// that every text samples the same texture and takes its colour from its vertices. The atlas
+// keeps the coverage alone, a byte a pixel; the picture's RGBA pixels are made from it only
+// when someone reads them, and the renderer is given the parts it uploads (copyPixels).
 //
 // Glyphs are packed bottom-left on a skyline (the top edge of what is placed so far, as
 // segments from left to right): each goes where its top ends lowest, so a short letter fills
@@ -35,6 +37,8 @@ public:
     std::optional<PixelRect> allocate(int width, int height);
     // Copies the coverage (0..255 per pixel, rows from the top) into the rectangle.
     void write(const PixelRect& rect, const std::uint8_t* coverage, int pitch);
+    // The coverage at a pixel of the picture now; 0 outside it.
+    std::uint8_t coverageAt(int x, int y) const;
 
     PicturePtr picture() const { return picture_; }
     // The picture's side now.
@@ -47,10 +51,13 @@ public:
     void clear();
 
     std::optional<PixelRect> changedSince(std::uint64_t version) const override;
+    bool copyPixels(const Picture& picture, const PixelRect& part, std::uint8_t* rgba, int pitch) const override;
 
 private:
     // Starts again empty on a picture of `size` pixels a side.
     void restart(int size);
+    // A new, empty coverage of `size_` pixels a side, and its picture.
+    void startPicture();
     struct Segment {
         int x;
         int y; // the height taken below it
@@ -63,7 +70,9 @@ private:
 
     int largestSize_;
     int size_;
-    std::shared_ptr<Picture> picture_;
+    // Shared with the picture's source, which outlives the atlas as long as the picture does.
+    std::shared_ptr<std::vector<std::uint8_t>> coverage_;
+    PicturePtr picture_;
     std::vector<Segment> skyline_;
     std::uint64_t version_ = 1;
     std::uint64_t generation_ = 1;

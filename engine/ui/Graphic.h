@@ -19,6 +19,15 @@ public:
     // The rectangle covering every change after `version`; none when it cannot tell (the
     // whole picture must be sent again).
     virtual std::optional<PixelRect> changedSince(std::uint64_t version) const = 0;
+    // Writes the part of `picture` as RGBA rows `pitch` bytes apart and returns true, or
+    // returns false when it must be read from the picture itself. An owner that keeps the
+    // picture's data in another form (the glyph atlas's coverage) gives a part this way without
+    // making all the picture's pixels.
+    virtual bool copyPixels(const Picture& picture, const PixelRect& part, std::uint8_t* rgba, int pitch) const
+    {
+        (void)picture, (void)part, (void)rgba, (void)pitch;
+        return false;
+    }
 
 protected:
     ~PictureUpdates() = default;

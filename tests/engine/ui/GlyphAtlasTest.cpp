@@ -16,10 +16,23 @@ TEST(GlyphAtlas, PacksGlyphsApartAndTellsWhatChanged)
     ASSERT_TRUE(a && b);
     EXPECT_GE(b->x, a->x + a->width + 1) << "a transparent border keeps neighbours from bleeding";
     atlas.write(*a, coverage.data(), 10);
-    std::uint64_t afterA = atlas.version();
-    atlas.write(*b, coverage.data(), 10);
+    EXPECT_FALSE(atlas.picture()->pixelsResident()) << "the atlas keeps the coverage alone, not RGBA pixels";
     EXPECT_EQ(atlas.picture()->pixel(a->x, a->y), (Picture::Pixel { 255, 255, 255, 200 }));
     EXPECT_EQ(atlas.picture()->pixel(a->x - 1, a->y)[3], 0);
+    std::uint64_t afterA = atlas.version();
+    // Pixels read before a write must show it afterwards.
+    atlas.write(*b, coverage.data(), 10);
+    EXPECT_EQ(atlas.picture()->pixel(b->x, b->y), (Picture::Pixel { 255, 255, 255, 200 }));
+    EXPECT_EQ(atlas.coverageAt(b->x + 9, b->y + 11), 200);
+    EXPECT_EQ(atlas.coverageAt(b->x + 10, b->y), 0);
+
+    // The renderer is given the part it uploads, as the picture shows it.
+    std::vector<std::uint8_t> part(static_cast<std::size_t>(b->width + 1) * 2 * 4);
+    ASSERT_TRUE(atlas.copyPixels(*atlas.picture(), { b->x, b->y, b->width + 1, 2 }, part.data(), (b->width + 1) * 4));
+    EXPECT_EQ(part[3], 200);
+    EXPECT_EQ(part[static_cast<std::size_t>(b->width) * 4 + 3], 0) << "the border beside the glyph";
+    EXPECT_EQ(part[static_cast<std::size_t>(b->width) * 4], 255) << "transparent white";
+    EXPECT_FALSE(atlas.copyPixels(*atlas.picture(), { 60, 60, 10, 10 }, part.data(), 40)) << "outside the picture";
 
     auto sinceA = atlas.changedSince(afterA);
     ASSERT_TRUE(sinceA);
@@ -63,6 +76,9 @@ TEST(GlyphAtlas, AFullAtlasGrowsToItsLargestSizeBeforeItStartsAgain)
     EXPECT_EQ(atlas.size(), 128) << "grown, not cleared";
     EXPECT_EQ(atlas.picture()->width(), 128);
     EXPECT_NE(atlas.picture(), small) << "a new picture, so the renderer makes a new texture";
+    std::uint8_t pixel[4];
+    EXPECT_FALSE(atlas.copyPixels(*small, { 0, 0, 1, 1 }, pixel, 4)) << "the old picture is read from its own coverage";
+    EXPECT_EQ(small->width(), 64);
     EXPECT_FALSE(atlas.changedSince(before)) << "a renderer that saw the small atlas must send all of the large one";
     EXPECT_EQ(atlas.picture()->pixel(100, 100), (Picture::Pixel { 255, 255, 255, 0 })) << "the new picture is transparent white";
 
