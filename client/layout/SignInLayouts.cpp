@@ -137,4 +137,11 @@ ForgotPasswordLayoutRefs buildForgotPassword(Node& root)
     return refs;
 }
 
+void releaseSignInArt()
+{
+    auto& resources = engine::Resources::instance();
+    for (Vec2 size : { LoginPanelSize, RegistrationPanelSize, RecoveryPanelSize })
+        resources.forget(panelPicture(size));
+}
+
 } // namespace punto::layout

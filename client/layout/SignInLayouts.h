@@ -54,4 +54,10 @@ RegistrationLayoutRefs buildRegistration(engine::Node& root);
 // contact, the number field, a send button and the corner close button.
 ForgotPasswordLayoutRefs buildForgotPassword(engine::Node& root);
 
+// Lets go of the sign-in screens' panels, which nothing but a logout shows again: once the
+// screens are gone, the pictures and their textures go too, and a logout paints them again.
+// Dialogs of the same size (the rankings' panel is the registration's) paint theirs when
+// they next open.
+void releaseSignInArt();
+
 } // namespace punto::layout

@@ -248,6 +248,13 @@ std::size_t Resources::releaseMadePixels()
     return dropPixelsOf(made_);
 }
 
+void Resources::forget(std::string_view path)
+{
+    if (auto normal = normalizePath(path))
+        if (auto it = cache_.find(*normal); it != cache_.end())
+            cache_.erase(it);
+}
+
 void Resources::clearCache()
 {
     cache_.clear();

@@ -60,6 +60,9 @@ public:
 
     // Forgets the decoded pictures; generators and files are asked again on next use.
     void clearCache();
+    // Forgets the picture of one path (of a file or a generator), so that it goes once nothing
+    // else holds it, its texture with it; the next use makes it again.
+    void forget(std::string_view path);
 
     // Frees the pixels of the pictures made since the last call (see Picture::dropPixels):
     // those the renderer drew have given them back already, and those not drawn (the looks of

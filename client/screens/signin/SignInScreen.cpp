@@ -6,6 +6,7 @@
 #include "client/foundation/framework/LoaderDialog.h"
 #include "client/foundation/framework/MessagePopDialog.h"
 #include "client/foundation/framework/UIManager.h"
+#include "client/layout/SignInLayouts.h"
 #include "client/net/RpcController.h"
 #include "engine/platform/Localization.h"
 
@@ -75,6 +76,7 @@ void SignInScreen::OnRegisterEvent(const std::optional<Profile>& data, const Rpc
         // stays (the opener logs why) rather than leave the user on an empty canvas.
         if (!screens->openTemplate(screens->lobbyView))
             return;
+        layout::releaseSignInArt();
         finish(); // the screen is gone from here on
         return;
     }

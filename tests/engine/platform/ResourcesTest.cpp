@@ -51,6 +51,18 @@ TEST_F(ResourcesTest, PicturesByPathAreLoadedOnceAndCached)
     PicturePtr again = resources.picture("Avatar/2");
     EXPECT_NE(again, a);
     EXPECT_EQ(again->pixels(), a->pixels());
+
+    // One path forgotten: its holders keep theirs, the cache no longer holds it, and the
+    // next use makes it again; other paths stay cached.
+    PicturePtr one = resources.picture("Avatar/1");
+    std::weak_ptr<const Picture> forgotten = again;
+    resources.forget("/Avatar/2");
+    EXPECT_EQ(forgotten.use_count(), 1) << "only the holder here";
+    PicturePtr made = resources.picture("Avatar/2");
+    EXPECT_NE(made, again);
+    EXPECT_EQ(made->pixel(0, 0)[0], 2);
+    EXPECT_EQ(resources.picture("Avatar/1"), one);
+    resources.forget("Avatar/../x"); // a refused path forgets nothing and does not throw
 }
 
 TEST_F(ResourcesTest, FolderListsFilesAndGeneratedPicturesInNaturalOrder)

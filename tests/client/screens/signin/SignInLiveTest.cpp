@@ -12,6 +12,7 @@
 #include "client/screens/signin/RegistrationView.h"
 #include "client/screens/signin/SignInTemplates.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
@@ -116,9 +117,14 @@ TEST_F(SignInLiveTest, registersOnTheScreenThenSignsInOnAnotherDevice)
     type("RegistrationView/Panel/Password", Password);
     // A repeat that differs by trailing spaces only is the same password.
     type("RegistrationView/Panel/RePassword", Password + "  ");
+    const auto& panelSprite = at("RegistrationView/Panel").getComponent<engine::Image>()->sprite();
+    ASSERT_TRUE(panelSprite);
+    std::weak_ptr<const engine::Picture> panel = panelSprite->picture;
     click("RegistrationView/Panel/Register");
     ASSERT_TRUE(runUntil([&] { return lobbyOpen(); })) << "the lobby did not open after registering";
     EXPECT_EQ(answersWhileBusy, 1) << "no busy dialog while the request ran";
+    frames(1);
+    EXPECT_TRUE(panel.expired()) << "signed in, the sign-in panel is let go of until a logout";
 
     EXPECT_EQ(screen<RegistrationView>(), nullptr) << "the registration screen stays behind the lobby";
     EXPECT_TRUE(openDialogs<LoaderDialog>().empty());
