@@ -11,14 +11,19 @@
 
 namespace engine {
 
-AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate, int channels)
+AudioClip::AudioClip(std::string name, const std::vector<float>& samples, int sampleRate, int channels)
     : name_(std::move(name))
-    , samples_(std::move(samples))
     , sampleRate_(sampleRate > 0 ? sampleRate : DefaultSampleRate)
     , channels_(channels > 0 ? channels : 1)
 {
     // A trailing partial frame cannot be played; drop it rather than read past the end.
-    samples_.resize(samples_.size() - samples_.size() % static_cast<std::size_t>(channels_));
+    const std::size_t count = samples.size() - samples.size() % static_cast<std::size_t>(channels_);
+    samples_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        // NaN (a broken generator) becomes silence rather than an undefined conversion.
+        const float s = std::isnan(samples[i]) ? 0.0f : std::clamp(samples[i], -1.0f, 1.0f);
+        samples_.push_back(static_cast<std::int16_t>(std::lround(s * FullScale)));
+    }
 }
 
 std::shared_ptr<const AudioClip> AudioClip::loadWav(const std::filesystem::path& path, std::string* error)
@@ -51,7 +56,7 @@ std::shared_ptr<const AudioClip> AudioClip::loadWav(const std::filesystem::path&
     std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
     std::vector<float> samples(bytes / sizeof(float));
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-    return std::make_shared<AudioClip>(path.stem().string(), std::move(samples), spec.freq, spec.channels);
+    return std::make_shared<AudioClip>(path.stem().string(), samples, spec.freq, spec.channels);
 }
 
 namespace {
@@ -87,10 +92,8 @@ bool AudioClip::saveWav(const std::filesystem::path& path, std::string* error) c
     put16(out, 16);
     out += "data";
     put32(out, dataBytes);
-    for (float s : samples_) {
-        float clipped = std::clamp(s, -1.0f, 1.0f);
-        put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(clipped * 32767.0f))));
-    }
+    for (std::int16_t s : samples_)
+        put16(out, static_cast<std::uint16_t>(s));
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(out.data(), static_cast<std::streamsize>(out.size()));
     file.close();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -7,15 +8,20 @@
 
 namespace engine {
 
-// A sound held in memory: interleaved float samples in -1..1 at a given rate.
+// A sound held in memory: interleaved 16-bit samples at a given rate, as a WAV file and the
+// audio device hold them. Made from float samples in -1..1 (louder ones are clipped): half the
+// memory of keeping the floats, and far below what anyone hears.
 class AudioClip {
 public:
     static constexpr int DefaultSampleRate = 44100;
+    static constexpr float FullScale = 32767.0f;
 
-    AudioClip(std::string name, std::vector<float> samples, int sampleRate = DefaultSampleRate, int channels = 1);
+    AudioClip(std::string name, const std::vector<float>& samples, int sampleRate = DefaultSampleRate, int channels = 1);
 
     const std::string& name() const { return name_; }
-    const std::vector<float>& samples() const { return samples_; }
+    const std::vector<std::int16_t>& samples() const { return samples_; }
+    // One sample in -1..1.
+    float sample(std::size_t index) const { return static_cast<float>(samples_[index]) / FullScale; }
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
     std::size_t frameCount() const { return samples_.size() / static_cast<std::size_t>(channels_); }
@@ -29,7 +35,7 @@ public:
 
 private:
     std::string name_;
-    std::vector<float> samples_;
+    std::vector<std::int16_t> samples_;
     int sampleRate_;
     int channels_;
 };

@@ -89,12 +89,12 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const AudioClipPtr& clip)
     releaseUnused();
 
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip->channels()), clip->sampleRate(), format_,
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->sampleRate(), format_,
             static_cast<Uint8>(channels_), frequency_) < 0) {
         spdlog::error("audio: cannot convert \"{}\" for the device: {}", clip->name(), SDL_GetError());
         return nullptr;
     }
-    std::size_t inBytes = clip->samples().size() * sizeof(float);
+    std::size_t inBytes = clip->samples().size() * sizeof(std::int16_t);
     Converted entry;
     entry.clip = clip;
     entry.bytes.resize(inBytes * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));

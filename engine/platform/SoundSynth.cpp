@@ -198,11 +198,10 @@ void SoundSynth::mixInto(Samples& target, const Samples& source, double atSecond
         target[offset + i] += gainFactor * source[i];
 }
 
-AudioClipPtr SoundSynth::clip(std::string name, Samples samples) const
+AudioClipPtr SoundSynth::clip(std::string name, const Samples& samples) const
 {
-    for (float& s : samples)
-        s = std::clamp(s, -1.0f, 1.0f);
-    return std::make_shared<AudioClip>(std::move(name), std::move(samples), sampleRate_, 1);
+    // The clip clips what is louder than full scale.
+    return std::make_shared<AudioClip>(std::move(name), samples, sampleRate_, 1);
 }
 
 } // namespace engine

@@ -57,7 +57,7 @@ public:
     // Adds `source` into `target` starting `atSeconds` in, growing `target` when needed.
     void mixInto(Samples& target, const Samples& source, double atSeconds, float gainFactor = 1) const;
 
-    AudioClipPtr clip(std::string name, Samples samples) const;
+    AudioClipPtr clip(std::string name, const Samples& samples) const;
 
 private:
     float wave(Waveform waveform, double phase) const;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -40,7 +42,7 @@ TEST(AudioClip, WavRoundTripKeepsSamplesRateAndChannels)
     EXPECT_EQ(loaded->channels(), 2);
     ASSERT_EQ(loaded->samples().size(), 4000u);
     for (std::size_t i = 0; i < 4000; ++i)
-        ASSERT_NEAR(loaded->samples()[i], samples[i], 1.0 / 16000) << i;
+        ASSERT_NEAR(loaded->sample(i), samples[i], 1.0 / 16000) << i;
 }
 
 TEST(AudioClip, SamplesBeyondFullScaleAreClippedInTheFile)
@@ -50,8 +52,11 @@ TEST(AudioClip, SamplesBeyondFullScaleAreClippedInTheFile)
     ASSERT_TRUE(loud.saveWav(dir / "loud.wav"));
     AudioClipPtr loaded = AudioClip::loadWav(dir / "loud.wav");
     ASSERT_TRUE(loaded);
-    EXPECT_NEAR(loaded->samples()[0], 1.0f, 1e-3);
-    EXPECT_NEAR(loaded->samples()[1], -1.0f, 1e-3);
+    EXPECT_NEAR(loaded->sample(0), 1.0f, 1e-3);
+    EXPECT_NEAR(loaded->sample(1), -1.0f, 1e-3);
+    // Kept as 16-bit samples: full scale, clipped, and no NaN.
+    AudioClip broken("broken", { 0.5f, std::nanf(""), -2.0f }, 8000, 1);
+    EXPECT_EQ(broken.samples(), (std::vector<std::int16_t> { 16384, 0, -32767 }));
 }
 
 TEST(AudioClip, UnreadableWavGivesAnError)

@@ -127,7 +127,9 @@ TEST(SoundSynth, MixPlacesSoundsOnATimeline)
     EXPECT_EQ(SoundSynth::peak(quiet), 0.0f);
 
     AudioClipPtr clip = synth.clip("mix", { 2.0f, -0.5f });
-    EXPECT_EQ(clip->samples(), (std::vector<float> { 1.0f, -0.5f }));
+    ASSERT_EQ(clip->samples().size(), 2u);
+    EXPECT_EQ(clip->sample(0), 1.0f);
+    EXPECT_NEAR(clip->sample(1), -0.5f, 1e-4);
     EXPECT_EQ(clip->sampleRate(), 1000);
 }
 

@@ -29,8 +29,8 @@ TEST(SoundClips, EveryClipIsARealShortSound)
 
         float peak = 0;
         double energy = 0;
-        for (float s : clip->samples()) {
-            ASSERT_TRUE(std::isfinite(s));
+        for (std::size_t i = 0; i < clip->samples().size(); ++i) {
+            const float s = clip->sample(i);
             peak = std::max(peak, std::abs(s));
             energy += static_cast<double>(s) * s;
         }
@@ -47,18 +47,18 @@ TEST(SoundClips, EffectsFadeOutAndTheMusicLoopsWithoutAJump)
     for (SoundClip id : AllSoundClips) {
         auto clip = SoundClips::synthesise(id);
         SCOPED_TRACE(clip->name());
-        const auto& s = clip->samples();
+        const std::size_t count = clip->samples().size();
         if (id == SoundClip::BackgroundMusic) {
             // The loop point joins the end to the start: no step bigger than the music's own.
             float largestStep = 0;
-            for (std::size_t i = 1; i < s.size(); ++i)
-                largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
-            EXPECT_LE(std::abs(s.front() - s.back()), largestStep);
+            for (std::size_t i = 1; i < count; ++i)
+                largestStep = std::max(largestStep, std::abs(clip->sample(i) - clip->sample(i - 1)));
+            EXPECT_LE(std::abs(clip->sample(0) - clip->sample(count - 1)), largestStep);
         } else {
             // The last few milliseconds are near silence: no click when the sound ends.
             float tail = 0;
-            for (std::size_t i = s.size() - 100; i < s.size(); ++i)
-                tail = std::max(tail, std::abs(s[i]));
+            for (std::size_t i = count - 100; i < count; ++i)
+                tail = std::max(tail, std::abs(clip->sample(i)));
             EXPECT_LT(tail, 0.1f);
         }
     }
