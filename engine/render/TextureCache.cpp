@@ -191,7 +191,6 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant, f
     if (it == cache.end()) {
         Entry entry;
         entry.picture = source.picture;
-        entry.lastDrawn = frame_;
         entry.version = source.version;
         entry.reduction = wanted;
         if (!upload(entry, source, variant)) {
@@ -202,7 +201,6 @@ SDL_Texture* TextureCache::texture(const MeshTexture& source, Variant variant, f
         return cache.emplace(picture, entry).first->second.texture;
     }
     Entry& entry = it->second;
-    entry.lastDrawn = frame_;
     if (wanted < entry.reduction && sharperForLongEnough(entry)) {
         // Drawn larger than any draw before, for long enough: made again from the whole
         // picture, sharper. It never shrinks again, so a picture drawn at two sizes is not
@@ -236,16 +234,6 @@ bool TextureCache::sharperForLongEnough(Entry& entry)
     return frame_ - entry.sharperSince + 1 >= SharpenAfterFrames;
 }
 
-bool TextureCache::forgotten(const Entry& entry) const
-{
-    const long holders = entry.picture.use_count();
-    if (holders == 0)
-        return true;
-    const PicturePtr picture = entry.picture.lock();
-    return holders == 1 && frame_ - entry.lastDrawn >= ForgetUnshownAfterFrames
-        && static_cast<std::size_t>(picture->width()) * static_cast<std::size_t>(picture->height()) < SmallestReducedPixels;
-}
-
 std::size_t TextureCache::releaseUploadedPixels()
 {
     return dropPixelsOf(uploaded_);
@@ -255,7 +243,7 @@ void TextureCache::purge()
 {
     for (auto* map : { &entries_, &silhouettes_ }) {
         for (auto it = map->begin(); it != map->end();) {
-            if (forgotten(it->second)) {
+            if (it->second.picture.expired()) {
                 if (it->second.texture)
                     SDL_DestroyTexture(it->second.texture);
                 it = map->erase(it);

@@ -29,13 +29,6 @@ namespace engine {
 // marks): they cost little, and their thin strokes stay crisp where the renderer samples the
 // nearest texel (SDL's software renderer).
 //
-// A small picture that no node has drawn for ForgetUnshownAfterFrames frames, and that nothing
-// but its one owner holds (the resource cache: no node shows it), gives its texture back at the
-// next purge, as a picture that is gone does. The faces of cards dealt rounds ago, the avatars
-// of players who left: their number grows with what the player has seen, and each is quick to
-// make again. Large pictures (a screen's art) keep their textures, so that going back to a
-// screen does not paint it again.
-//
 // Pictures that can make their pixels again (see Picture) give them back once they are
 // uploaded: releaseUploadedPixels(), at the end of a frame, drops the pixels of every picture
 // uploaded since the last call. A texture made later (a silhouette, a larger size) reads them
@@ -57,8 +50,7 @@ public:
     // Drops the pixels of the pictures uploaded since the last call, those that can make them
     // again. Returns the bytes freed.
     std::size_t releaseUploadedPixels();
-    // Frees the textures of pictures nobody holds any more, and of small ones unshown for long
-    // (see above).
+    // Frees the textures of pictures nobody holds any more.
     void purge();
     // Ends a frame: draws from now on belong to the next one.
     void endFrame() { ++frame_; }
@@ -83,8 +75,6 @@ public:
     // How many frames in a row draws must need a sharper texture before it is made again:
     // half a second at 60 frames a second, longer than a dialog's pop or closing shake.
     static constexpr std::uint64_t SharpenAfterFrames = 30;
-    // Ten seconds at 60 frames a second.
-    static constexpr std::uint64_t ForgetUnshownAfterFrames = 600;
     // Pictures of fewer pixels than this are always sent whole (256 KB of texture).
     static constexpr std::size_t SmallestReducedPixels = 256 * 256;
 
@@ -98,10 +88,7 @@ private:
         // The frames in a row, up to the last one, in which a draw needed a sharper texture.
         std::uint64_t sharperSince = 0, sharperLast = 0;
         bool wantsSharper = false;
-        std::uint64_t lastDrawn = 0; // the frame of the last draw
     };
-    // Whether the entry's texture may go at a purge (see above).
-    bool forgotten(const Entry& entry) const;
     // Whether draws have needed the entry sharper for long enough to make it again.
     bool sharperForLongEnough(Entry& entry);
     // Sends the picture's pixels to the texture (made or remade first when its size differs):

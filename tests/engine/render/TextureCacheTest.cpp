@@ -187,37 +187,6 @@ TEST_F(TextureCacheTest, SmallPicturesAndPicturesRewrittenInPlaceKeepTheirFullSi
     EXPECT_EQ(height, 64);
 }
 
-TEST_F(TextureCacheTest, SmallPicturesThatNoNodeShowsGiveBackTheirTexturesAfterAWhile)
-{
-    ASSERT_TRUE(half.ok()) << half.error();
-    // Held by their owner alone once their nodes go, as the resource cache holds a card's face.
-    Generated dealt(180, 252), kept(180, 252), banner(1000, 400);
-    auto& dealtImage = addImage(dealt.picture, { 180, 252 });
-    auto& keptImage = addImage(kept.picture, { 180, 252 });
-    auto& bannerImage = addImage(banner.picture, { 1000, 400 });
-    half.render(scene.root());
-    const std::size_t all = textures(half).totals().bytes;
-    dealtImage.node().destroyNow();
-    bannerImage.node().destroyNow(); // large: painting it again would cost more
-    keptImage.node().setActive(false); // hidden, but its node still holds the picture
-    half.render(scene.root());
-    // Two frames drawn, the card in the first; the count, one frame short, without drawing.
-    for (std::uint64_t frame = 2; frame + 1 < TextureCache::ForgetUnshownAfterFrames; ++frame)
-        textures(half).endFrame();
-    textures(half).purge();
-    EXPECT_EQ(textures(half).totals().bytes, all) << "not yet";
-
-    textures(half).endFrame();
-    textures(half).purge();
-    EXPECT_EQ(textures(half).totals().bytes, all - 180u * 252u * 4u) << "only the dealt card's texture went";
-    ASSERT_EQ(*dealt.runs, 0);
-
-    addImage(dealt.picture, { 180, 252 });
-    half.render(scene.root());
-    EXPECT_EQ(textures(half).totals().bytes, all) << "dealt again, it is made again";
-    EXPECT_EQ(*dealt.runs, 1) << "from pixels made again";
-}
-
 TEST(TextureCacheReduction, HalfAndQuarterAreTheSteps)
 {
     struct Case {
