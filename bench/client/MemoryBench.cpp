@@ -15,6 +15,9 @@
 // machine without a GPU the GL renderer is Mesa's llvmpipe, whose shader compiler (LLVM),
 // driver code and heap (the textures' copies among it) then count as the client's; the
 // software figure is the client's own memory without them.
+//
+// --screenshots DIR writes what the window showed at the full table and after the rounds, at
+// the window's size, where textures are made at the size they are drawn.
 #include "bench/account/LoopbackPort.h"
 #include "bench/client/PuntoClient.h"
 
@@ -254,7 +257,17 @@ int seatsTaken()
 
 enum class Renderer { Gl, Software };
 
-int run(int rounds, Renderer renderer)
+void screenshot(bench::PuntoClient& client, const std::filesystem::path& folder, const char* name)
+{
+    if (folder.empty())
+        return;
+    std::string error;
+    std::filesystem::create_directories(folder);
+    if (!client.window().screenshot(client.scene().root(), folder / name, engine::Color::black(), &error))
+        std::fprintf(stderr, "cannot write the screenshot %s: %s\n", name, error.c_str());
+}
+
+int run(int rounds, Renderer renderer, const std::filesystem::path& screenshots)
 {
     if (renderer == Renderer::Software) {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -321,6 +334,7 @@ int run(int rounds, Renderer renderer)
         const auto textures = client.window().sceneRenderer().textures().totals();
         std::printf("  textures at the full table: %zu, %.1f MB\n", textures.textures, static_cast<double>(textures.bytes) / (1024.0 * 1024.0));
         reportResidentParts();
+        screenshot(client, screenshots, "full-table.png");
 
         // Rounds: a chip on the Player when the window opens; a round ends with its results.
         int played = 0;
@@ -386,6 +400,7 @@ int run(int rounds, Renderer renderer)
         client.play(2);
         Memory end = ownMemory();
         report("after the rounds", end);
+        screenshot(client, screenshots, "after-the-rounds.png");
 
         // Back to the lobby through the leave question: the lobby is built again, and the longest
         // frame on the way shows whether anything it draws had to be made again.
@@ -431,19 +446,22 @@ int main(int argc, char** argv)
 {
     int rounds = 3;
     Renderer renderer = Renderer::Gl;
+    std::filesystem::path screenshots;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--rounds" && i + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--renderer" && i + 1 < argc && (std::string(argv[i + 1]) == "gl" || std::string(argv[i + 1]) == "software")) {
             renderer = std::string(argv[++i]) == "software" ? Renderer::Software : Renderer::Gl;
+        } else if (arg == "--screenshots" && i + 1 < argc) {
+            screenshots = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: bench_client_memory [--rounds N] [--renderer gl|software]\n");
+            std::fprintf(stderr, "usage: bench_client_memory [--rounds N] [--renderer gl|software] [--screenshots DIR]\n");
             return 2;
         }
     }
     try {
-        return run(rounds, renderer);
+        return run(rounds, renderer, screenshots);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_client_memory: %s\n", error.what());
         return 1;

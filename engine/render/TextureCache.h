@@ -75,8 +75,9 @@ public:
     // How many frames in a row draws must need a sharper texture before it is made again:
     // half a second at 60 frames a second, longer than a dialog's pop or closing shake.
     static constexpr std::uint64_t SharpenAfterFrames = 30;
-    // Pictures of fewer pixels than this are always sent whole (256 KB of texture).
-    static constexpr std::size_t SmallestReducedPixels = 256 * 256;
+    // Pictures of fewer pixels than this are always sent whole (64 KB of texture). A card's
+    // face (180x252) is not among them: the faces of a shoe's cards add up.
+    static constexpr std::size_t SmallestReducedPixels = 128 * 128;
 
 private:
     struct Entry {

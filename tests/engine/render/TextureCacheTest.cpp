@@ -168,10 +168,14 @@ TEST_F(TextureCacheTest, SmallPicturesAndPicturesRewrittenInPlaceKeepTheirFullSi
     EXPECT_TRUE(downloaded->pixelsResident()) << "nothing could make a downloaded picture again";
     EXPECT_EQ(textures(half).totals().bytes, 200u * 100u * 4u) << "it is still sent at the size it is shown";
 
-    Generated ring(132, 132);
-    addImage(ring.picture, { 132, 132 });
+    Generated ring(120, 120);
+    addImage(ring.picture, { 120, 120 });
     half.render(scene.root());
-    EXPECT_EQ(textures(half).totals().bytes, 200u * 100u * 4u + 132u * 132u * 4u) << "a small picture is sent whole";
+    EXPECT_EQ(textures(half).totals().bytes, 200u * 100u * 4u + 120u * 120u * 4u) << "a small picture is sent whole";
+    Generated card(180, 252);
+    addImage(card.picture, { 180, 252 });
+    half.render(scene.root());
+    EXPECT_EQ(textures(half).totals().bytes, 200u * 100u * 4u + 120u * 120u * 4u + 90u * 126u * 4u) << "a card's face is reduced";
 
     // The glyph atlas says what changed in it: its texture keeps the picture's size so that
     // only the changed part is sent.
