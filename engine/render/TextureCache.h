@@ -75,9 +75,10 @@ public:
     // How many frames in a row draws must need a sharper texture before it is made again:
     // half a second at 60 frames a second, longer than a dialog's pop or closing shake.
     static constexpr std::uint64_t SharpenAfterFrames = 30;
-    // Pictures of fewer pixels than this are always sent whole (64 KB of texture). A card's
-    // face (180x252) is not among them: the faces of a shoe's cards add up.
-    static constexpr std::size_t SmallestReducedPixels = 128 * 128;
+    // Pictures of fewer pixels than this are always sent whole (88 KB of texture): the loader's
+    // rings (132x132) among them, whose thin strokes would fade when filtered down. A card's
+    // face (180x252) is not: the faces of a shoe's cards add up.
+    static constexpr std::size_t SmallestReducedPixels = 150 * 150;
 
 private:
     struct Entry {
