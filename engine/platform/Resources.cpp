@@ -251,8 +251,7 @@ std::size_t Resources::releaseMadePixels()
 void Resources::forget(std::string_view path)
 {
     if (auto normal = normalizePath(path))
-        if (auto it = cache_.find(*normal); it != cache_.end())
-            cache_.erase(it);
+        cache_.erase(*normal);
 }
 
 void Resources::clearCache()

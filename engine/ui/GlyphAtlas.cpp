@@ -11,15 +11,20 @@ namespace {
 
 constexpr int Border = 1;
 
-// Transparent white where there is no glyph, so that linear filtering at a glyph's edge blends
-// towards white and not towards black.
-void expand(const std::uint8_t* coverage, int width, std::uint8_t* rgba)
+// The part of a square coverage `size` pixels a side as RGBA rows `pitch` bytes apart: white,
+// the coverage in alpha. Transparent white where there is no glyph, so that linear filtering at
+// a glyph's edge blends towards white and not towards black.
+void expand(const std::vector<std::uint8_t>& coverage, int size, const PixelRect& part, std::uint8_t* rgba, int pitch)
 {
-    for (int x = 0; x < width; ++x) {
-        rgba[x * 4 + 0] = 255;
-        rgba[x * 4 + 1] = 255;
-        rgba[x * 4 + 2] = 255;
-        rgba[x * 4 + 3] = coverage[x];
+    for (int y = 0; y < part.height; ++y) {
+        const std::uint8_t* from = coverage.data() + static_cast<std::size_t>(part.y + y) * static_cast<std::size_t>(size) + part.x;
+        std::uint8_t* to = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < part.width; ++x) {
+            to[x * 4 + 0] = 255;
+            to[x * 4 + 1] = 255;
+            to[x * 4 + 2] = 255;
+            to[x * 4 + 3] = from[x];
+        }
     }
 }
 
@@ -38,10 +43,7 @@ void GlyphAtlas::startPicture()
     coverage_ = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(size_) * static_cast<std::size_t>(size_), 0);
     picture_ = Picture::madeBy(size_, size_, [coverage = coverage_, size = size_]() -> PicturePtr {
         auto picture = std::make_shared<Picture>(size, size);
-        auto& rgba = picture->pixels();
-        for (int y = 0; y < size; ++y)
-            expand(coverage->data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size), size,
-                rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size) * 4);
+        expand(*coverage, size, PixelRect { 0, 0, size, size }, picture->pixels().data(), size * 4);
         return picture;
     });
 }
@@ -211,9 +213,7 @@ bool GlyphAtlas::copyPixels(const Picture& picture, const PixelRect& part, std::
     if (&picture != picture_.get() || part.x < 0 || part.y < 0 || part.width < 0 || part.height < 0
         || part.x + part.width > size_ || part.y + part.height > size_)
         return false;
-    for (int y = 0; y < part.height; ++y)
-        expand(coverage_->data() + static_cast<std::size_t>(part.y + y) * static_cast<std::size_t>(size_) + part.x, part.width,
-            rgba + static_cast<std::ptrdiff_t>(y) * pitch);
+    expand(*coverage_, size_, part, rgba, pitch);
     return true;
 }
 
